@@ -35,6 +35,10 @@ public:
     // The page being flattened, -1 outside a run.
     int32_t GetPageIndex() const { return fPageIndex; }
 
+    // The flattener's mix objects and blend groups (FlattenerMixObjects.h).
+    class FlattenerPaintMixObject;
+    class FlattenerBlendGroup;
+
 private:
     GODocument* fDocument = nullptr;
     int32_t fPageIndex = -1;

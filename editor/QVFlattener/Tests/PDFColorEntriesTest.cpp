@@ -41,17 +41,7 @@
 
 namespace {
 
-// The shipped resources, so that the default profiles are found.
-class ShippedResources : public KvelSys::ResourceProvider {
-public:
-    ShippedResources() { KvelSys::ResourceLocations::Push(this); }
-    ~ShippedResources() override { KvelSys::ResourceLocations::Pop(this); }
-    bool GetFolder(KvelSys::FileSpec& folder, bool) override {
-        folder = KvelSys::FileSpec(std::string(OV_RESOURCES_DIR));
-        folder.SetToFolder();
-        return true;
-    }
-};
+using qvtest::ShippedResources;
 
 std::string Profile(const std::string& name) { return std::string(OV_RESOURCES_DIR) + "/Default_Colorprofiles/" + name; }
 

@@ -8,8 +8,21 @@
 #include "GODocument.h"
 #include "GOPage.h"
 #include "GOVFixtureSupport.h"
+#include "ResourceLocations.h"
 
 namespace qvtest {
+
+// The shipped resources, so that the default profiles are found.
+class ShippedResources : public KvelSys::ResourceProvider {
+public:
+    ShippedResources() { KvelSys::ResourceLocations::Push(this); }
+    ~ShippedResources() override { KvelSys::ResourceLocations::Pop(this); }
+    bool GetFolder(KvelSys::FileSpec& folder, bool) override {
+        folder = KvelSys::FileSpec(std::string(OV_RESOURCES_DIR));
+        folder.SetToFolder();
+        return true;
+    }
+};
 
 class DocumentTest : public govfixture::FixtureTest {
 protected:
@@ -26,6 +39,13 @@ protected:
             objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] " + page + " >>");
         objects.insert(objects.end(), more.begin(), more.end());
         return Open("fixture" + std::to_string(++fCount) + ".pdf", objects);
+    }
+
+    // One page of the content, with Helvetica as the font /F.
+    std::unique_ptr<GODocument> PageOfContent(const std::string& content) {
+        return Pages({"/Resources << /Font << /F 5 0 R >> >> /Contents 4 0 R"},
+                     {"<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+                      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
     }
 
 private:

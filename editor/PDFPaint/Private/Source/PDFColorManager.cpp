@@ -177,6 +177,7 @@ int32_t PDFColorManager::GetInkType(int32_t position) {
 }
 
 void PDFColorManager::Reset() {
+    fSamplers.Clear();
     fInkCount = 4;
     if (!fSpaces) fSpaces.reset(new InkSpaceCache);
     fSpaces->Clear();

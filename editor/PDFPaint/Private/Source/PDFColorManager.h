@@ -15,6 +15,7 @@
 
 #include "GADict.h"
 #include "GBuffer.h"
+#include "ImageSampler.h"
 #include "Parametrized.h"
 #include "Uni16String.h"
 
@@ -93,6 +94,8 @@ public:
     // Every value −1.
     int32_t UnpaintedEntry();
     int32_t GetEntryCount() const { return static_cast<int32_t>(fEntries.size()); }
+    // The image samplers of the page, dropped by Reset.
+    ImageSamplerList& GetImageSamplers() { return fSamplers; }
 
     // Queries over the ink positions below the ink count; the entry number
     // must be one this manager handed out.
@@ -187,4 +190,5 @@ private:
     float fBlackThreshold = 0.85f;
     KvelSys::Core::uni16string fTargetSeparation;
     KvelSys::Core::uni16string fInkSeparation;
+    ImageSamplerList fSamplers;
 };
