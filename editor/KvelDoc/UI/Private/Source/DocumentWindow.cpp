@@ -4,6 +4,7 @@
 #include "Document.h"
 #include "DocumentToolbar.h"
 #include "KvelUIMenu.h"
+#include "ViewOptionDispatcher.h"
 
 namespace KvelDoc {
 namespace UI {
@@ -13,7 +14,7 @@ DocumentWindow::DocumentWindow(uint32_t flags, uint32_t classTag, const char* co
     SetToolbar(GetDocumentToolbar());
 }
 
-DocumentWindow::~DocumentWindow() = default;
+DocumentWindow::~DocumentWindow() { ViewOptionDispatcher::Instance().ForgetWindow(this); }
 
 Document* DocumentWindow::GetEditableDocument() const { return dynamic_cast<Document*>(GetDocument()); }
 
