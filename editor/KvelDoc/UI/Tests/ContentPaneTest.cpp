@@ -90,6 +90,13 @@ TEST_F(ContentPaneTest, ANewPaneShowsTheOneInchSquareInsideItsMargins) {
     EXPECT_EQ(pane->ScreenToWorld({990, 10}), KvelObj::Point(0, 0));
     EXPECT_EQ(pane->ScreenLengthToWorld(0.001), 1);
     EXPECT_NEAR(pane->WorldLengthToScreen(72000), 980, 1e-9);
+    // Far beyond 32-bit pixels at the largest scale: clamped, not wrapped.
+    pane->SetVisibleRect(Rectangle(0, 0, 100, 100));
+    const KvelUI::KvelUIRect huge = pane->WorldRectToScreen(Rectangle(-2000000000, -2000000000, 2100000000, 2100000000));
+    EXPECT_LT(huge.left, 0);
+    EXPECT_GT(huge.right, 1000);
+    EXPECT_LT(huge.top, 0);
+    EXPECT_GT(huge.bottom, 1000);
 }
 
 TEST_F(ContentPaneTest, SmallAreasAreShownAsAskedUpToTheLimitAndTinyOnesWidenedAboutTheirCentre) {

@@ -14,6 +14,7 @@
 #include "DocumentToolbar.h"
 #include "DocumentWindow.h"
 #include "KvelUIApplication.h"
+#include "KvelUIWindowList.h"
 #include "ViewOptionDispatcher.h"
 #include "ViewerTestSupport.h"
 
@@ -196,6 +197,24 @@ TEST_F(ContentViewerTest, ARemovedPageIsReplacedByTheOneInsertedAtItsIndex) {
     KvelDoc::Content* before = viewer.GetContent();
     Post(document, -1, -1, KvelDoc::UI::ContentViewer::kPagesChanged);
     EXPECT_EQ(viewer.GetContent(), before);
+}
+
+TEST_F(ContentViewerTest, AFormShownWhenPagesGoIsReplacedByThePlaceholderAndTheWindowLeavesTheList) {
+    KvelDoc::Document document(Rectangle(0, 0, 612000, 792000));
+    RecordingViewer viewer;
+    Show(viewer, document);
+    EXPECT_GE(KvelUI::IndexOfWindow(fWindow), 0);
+    KvelDoc::FormContent form(&document);
+    viewer.SetContent(&form);
+    Post(document, 0, 0, KvelDoc::UI::ContentViewer::kPagesRemoved);
+    EXPECT_NE(viewer.GetContent(), &form);
+    EXPECT_NE(dynamic_cast<KvelDoc::FormContent*>(viewer.GetContent()), nullptr);
+    EXPECT_EQ(KvelUI::IndexOfWindow(fWindow), -1);
+    // Changes of another document are not this viewer's.
+    KvelDoc::Document other(Rectangle(0, 0, 1000, 1000));
+    KvelDoc::Content* placeholder = viewer.GetContent();
+    Post(other, 0, 0, KvelDoc::UI::ContentViewer::kPagesInserted);
+    EXPECT_EQ(viewer.GetContent(), placeholder);
 }
 
 }  // namespace
