@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "ContentWriterTestSupport.h"
 #include "DummyLayer.h"
@@ -20,6 +21,7 @@
 #include "PdfContentCreator.h"
 #include "PdfPaintWriter.h"
 #include "Transparency.h"
+#include "WriteOptions.h"
 
 namespace content_creator_test {
 
@@ -318,6 +320,75 @@ TEST_F(ContentRewriteTest, AContentWrittenAgainWholeKeepsItsColoursAndFormClips)
     EXPECT_EQ(after.At(136, 136), 0x000000);
     EXPECT_EQ(after.At(150, 150), kWhite);
     EXPECT_EQ(after.At(30, 140), kRed);
+}
+
+}  // namespace content_creator_test
+
+namespace content_creator_test {
+
+// A mask group drawn under a scale and a move, whose box crops what it draws
+// to its left half: its objects are read where they cover the page, the box
+// becomes a clip around them, and a save with the page and the mask written
+// again from the editable tree prints the masked square's left half alone.
+// Without a backdrop the mask is black (nothing shows) where it draws
+// nothing, in a gray group as in a CMYK one.
+TEST_F(ContentRewriteTest, AMaskGroupKeepsItsPlaceAndTheCropOfItsBoxWhenWrittenAgain) {
+    if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "no qpdf or pdftoppm";
+    const std::string pdf = WriterOnePage(
+        "q 2 0 0 1 20 50 cm /GS0 gs 0 0 1 rg 0 0 50 100 re f Q",
+        "/ExtGState << /GS0 << /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G 5 0 R >> >> >>",
+        {WriterStream("/Type /XObject /Subtype /Form /BBox [0 0 25 100] "
+                      "/Group << /S /Transparency /CS /DeviceGray >>",
+                      "1 g 0 0 50 100 re f")});
+    const std::string original = fEngine.Scratch().File("mask.pdf");
+    std::ofstream(original, std::ios::binary) << pdf;
+    std::unique_ptr<Document> document = OpenPdf("mask-read.pdf", pdf);
+    ASSERT_TRUE(document);
+    const auto content = FirstContent(*document);
+    std::shared_ptr<FormContent> mask;
+    for (ContentObject* object : AllObjects(*content))
+        if (auto* blendable = dynamic_cast<Blendable*>(object))
+            if (const auto soft = KvelBlend::AsSoftMask(blendable->GetTransparency())) mask = soft->GetMaskSource();
+    ASSERT_TRUE(mask);
+
+    // In page space: the white square over the object, under a clip of the
+    // box's place.
+    const std::vector<ContentObject*> top = TopObjects(*mask);
+    ASSERT_EQ(top.size(), 1u);
+    Path* clip = nullptr;
+    Path* white = nullptr;
+    for (ContentObject* child : Children(*top[0]))
+        if (auto* path = dynamic_cast<Path*>(child)) (path->IsClippingPath() ? clip : white) = path;
+    ASSERT_NE(clip, nullptr);
+    ASSERT_NE(white, nullptr);
+    const auto near = [](const KvelObj::Rectangle& box, double x, double y, double width, double height) {
+        return std::abs(box.x - x) < 2 && std::abs(box.y - y) < 2 && std::abs(box.width - width) < 2 &&
+               std::abs(box.height - height) < 2;
+    };
+    EXPECT_TRUE(near(white->GetBoundingBox(16, 1.0), 20000, 50000, 100000, 100000));
+    EXPECT_TRUE(near(clip->GetBoundingBox(4, 1.0), 20000, 50000, 50000, 100000));
+
+    if (const auto binding = content->GetSource()) binding->SetChanges(PdfContent::kModified);
+    if (const auto binding = mask->GetSource()) binding->SetChanges(PdfContent::kModified);
+    for (Content* each : {static_cast<Content*>(content.get()), static_cast<Content*>(mask.get())})
+        for (ContentObject* object : AllObjects(*each))
+            if (const auto binding = GetPdfContentObject(*object)) binding->SetChanges(PdfContentObject::kAllChanges);
+    const std::string saved = fEngine.Scratch().File("mask-saved.pdf");
+    ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(saved), WriteOptions()))
+        << document_files_test::ErrorsOf(*document);
+    document.reset();
+    EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    const WriterRender before = RenderFirstPage(original, fEngine.Scratch().File("mask-before"));
+    const WriterRender after = RenderFirstPage(saved, fEngine.Scratch().File("mask-after"));
+    ASSERT_GT(before.width, 0);
+    ASSERT_EQ(after.width, before.width);
+    EXPECT_EQ(before.At(45, 100), kBlue);
+    EXPECT_EQ(before.At(95, 100), kWhite);
+    // Inside the box, beside it within the object, and outside both.
+    for (const auto& point : std::vector<std::pair<double, double>>{{30, 60}, {45, 100}, {65, 140}, {80, 100},
+                                                                    {95, 100}, {115, 60}, {150, 100}, {45, 170}})
+        EXPECT_EQ(after.At(point.first, point.second), before.At(point.first, point.second))
+            << point.first << ", " << point.second;
 }
 
 }  // namespace content_creator_test
