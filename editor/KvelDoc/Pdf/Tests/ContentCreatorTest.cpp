@@ -18,6 +18,7 @@
 #include "GOPath.h"
 #include "GRectBase.h"
 #include "PathBuilder.h"
+#include "PatternPaint.h"
 #include "PdfContentCreator.h"
 #include "PdfPaintWriter.h"
 #include "Transparency.h"
@@ -389,6 +390,59 @@ TEST_F(ContentRewriteTest, AMaskGroupKeepsItsPlaceAndTheCropOfItsBoxWhenWrittenA
                                                                     {95, 100}, {115, 60}, {150, 100}, {45, 170}})
         EXPECT_EQ(after.At(point.first, point.second), before.At(point.first, point.second))
             << point.first << ", " << point.second;
+}
+
+}  // namespace content_creator_test
+
+namespace content_creator_test {
+
+// A tiling pattern's cell is written again on every save, except one whose
+// reading failed: it holds only part of what the pattern paints, and the
+// object filled with it keeps the pattern it came from.
+TEST_F(ContentRewriteTest, APatternCellThatFailedToReadKeepsItsPattern) {
+    if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "no qpdf or pdftoppm";
+    const std::string pdf = WriterOnePage(
+        "/Pattern cs /P0 scn 10 10 180 180 re f", "/Pattern << /P0 5 0 R >>",
+        {WriterStream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 20 /YStep 20 "
+                      "/Resources << >>",
+                      "1 0 0 rg 0 0 10 10 re f 0 0 1 rg 10 10 10 10 re f")});
+    const std::string original = fEngine.Scratch().File("pattern.pdf");
+    std::ofstream(original, std::ios::binary) << pdf;
+    std::unique_ptr<Document> document = OpenPdf("pattern-read.pdf", pdf);
+    ASSERT_TRUE(document);
+    const auto content = FirstContent(*document);
+    FormContent* cell = nullptr;
+    for (ContentObject* object : AllObjects(*content))
+        if (auto* fillable = dynamic_cast<Fillable*>(object))
+            if (const auto* pattern = dynamic_cast<const KvelPaint::PatternPaint*>(fillable->FillPaint().get()))
+                cell = pattern->GetContent();
+    ASSERT_NE(cell, nullptr);
+    cell->EnsureParsed();
+    ASSERT_TRUE(cell->GetSource());
+    // Its reading stopped short, and what was read (here: the squares
+    // without their colours) is edited.
+    cell->GetSource()->SetReadFailed(true);
+    cell->GetSource()->SetChanges(PdfContent::kModified);
+    for (ContentObject* object : AllObjects(*cell)) {
+        if (auto* fillable = dynamic_cast<Fillable*>(object)) fillable->SetFillPaint(nullptr);
+        if (const auto binding = GetPdfContentObject(*object)) binding->SetChanges(PdfContentObject::kAllChanges);
+    }
+    if (const auto binding = content->GetSource()) binding->SetChanges(PdfContent::kModified);
+    for (ContentObject* object : AllObjects(*content))
+        if (const auto binding = GetPdfContentObject(*object)) binding->SetChanges(PdfContentObject::kAllChanges);
+    const std::string saved = fEngine.Scratch().File("pattern-saved.pdf");
+    ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(saved), WriteOptions())) << document_files_test::ErrorsOf(*document);
+    document.reset();
+    EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    const WriterRender before = RenderFirstPage(original, fEngine.Scratch().File("pattern-before"));
+    const WriterRender after = RenderFirstPage(saved, fEngine.Scratch().File("pattern-after"));
+    ASSERT_GT(before.width, 0);
+    ASSERT_EQ(after.width, before.width);
+    // A red and a blue square of the cell, and the page outside the fill.
+    for (const auto& point : std::vector<std::pair<double, double>>{{25, 25}, {35, 35}, {105, 105}, {115, 115}, {195, 195}})
+        EXPECT_EQ(after.At(point.first, point.second), before.At(point.first, point.second))
+            << point.first << ", " << point.second;
+    EXPECT_EQ(before.At(35, 35), kBlue);
 }
 
 }  // namespace content_creator_test

@@ -339,7 +339,7 @@ std::vector<int64_t> FirstPageKinds(const std::string& path) {
 // undo (here the engine's text of one of them no longer matches the one
 // recorded: a glyph more) is written with that object anew in place of its
 // old element: each object once, not again beside its old element.
-TEST_F(PdfActionTest, APageWhoseObjectsDidNotAllRebindIsWrittenFromScratch) {
+TEST_F(PdfActionTest, APageWhoseObjectsDidNotAllRebindIsWrittenWithoutTheirOldElements) {
     if (!ovtest::HaveTool("/usr/bin/python3") || !ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "no python3 or pdftoppm";
     std::unique_ptr<Document> document = OpenTwoPages();
     std::shared_ptr<PageContent> content = ReadFirstPage(*document);
