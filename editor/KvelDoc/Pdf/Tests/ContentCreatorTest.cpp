@@ -251,7 +251,39 @@ TEST_F(ContentCreatorTest, AContentWithoutEngineContentIsWrittenFromScratch) {
 // drawing
 // reaches past its box keeps its box's clip in the form's own space, and a
 // form in a form gets its box in its own space.
-class ContentRewriteTest : public content_writer_test::WriterFixture {};
+class ContentRewriteTest : public content_writer_test::WriterFixture {
+protected:
+    // The contents and every object of theirs marked changed.
+    static void MarkAllChanged(const std::vector<Content*>& contents) {
+        for (Content* content : contents) {
+            if (const auto binding = content->GetSource()) binding->SetChanges(PdfContent::kModified);
+            for (ContentObject* object : AllObjects(*content))
+                if (const auto binding = GetPdfContentObject(*object))
+                    binding->SetChanges(PdfContentObject::kAllChanges);
+        }
+    }
+    // The document saved (and closed) as a copy qpdf accepts, which prints
+    // as the file `pdf` at every point; the original's render.
+    WriterRender ExpectSavedCopyPrintsAlike(std::unique_ptr<Document>& document, const std::string& pdf,
+                                            const std::string& name,
+                                            const std::vector<std::pair<double, double>>& points) {
+        const std::string original = fEngine.Scratch().File(name + ".pdf");
+        std::ofstream(original, std::ios::binary) << pdf;
+        const std::string saved = fEngine.Scratch().File(name + "-saved.pdf");
+        EXPECT_TRUE(document->SaveAs(KvelSys::FileSpec(saved), WriteOptions()))
+            << document_files_test::ErrorsOf(*document);
+        document.reset();
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+        const WriterRender before = RenderFirstPage(original, fEngine.Scratch().File(name + "-before"));
+        const WriterRender after = RenderFirstPage(saved, fEngine.Scratch().File(name + "-after"));
+        EXPECT_GT(before.width, 0);
+        EXPECT_EQ(after.width, before.width);
+        for (const auto& point : points)
+            EXPECT_EQ(after.At(point.first, point.second), before.At(point.first, point.second))
+                << point.first << ", " << point.second;
+        return before;
+    }
+};
 
 TEST_F(ContentRewriteTest, AContentWrittenAgainWholeKeepsItsColoursAndFormClips) {
     if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "no qpdf or pdftoppm";
@@ -323,9 +355,6 @@ TEST_F(ContentRewriteTest, AContentWrittenAgainWholeKeepsItsColoursAndFormClips)
     EXPECT_EQ(after.At(30, 140), kRed);
 }
 
-}  // namespace content_creator_test
-
-namespace content_creator_test {
 
 // A mask group drawn under a scale and a move, whose box crops what it draws
 // to its left half: its objects are read where they cover the page, the box
@@ -341,8 +370,6 @@ TEST_F(ContentRewriteTest, AMaskGroupKeepsItsPlaceAndTheCropOfItsBoxWhenWrittenA
         {WriterStream("/Type /XObject /Subtype /Form /BBox [0 0 25 100] "
                       "/Group << /S /Transparency /CS /DeviceGray >>",
                       "1 g 0 0 50 100 re f")});
-    const std::string original = fEngine.Scratch().File("mask.pdf");
-    std::ofstream(original, std::ios::binary) << pdf;
     std::unique_ptr<Document> document = OpenPdf("mask-read.pdf", pdf);
     ASSERT_TRUE(document);
     const auto content = FirstContent(*document);
@@ -369,32 +396,14 @@ TEST_F(ContentRewriteTest, AMaskGroupKeepsItsPlaceAndTheCropOfItsBoxWhenWrittenA
     EXPECT_TRUE(near(white->GetBoundingBox(16, 1.0), 20000, 50000, 100000, 100000));
     EXPECT_TRUE(near(clip->GetBoundingBox(4, 1.0), 20000, 50000, 50000, 100000));
 
-    if (const auto binding = content->GetSource()) binding->SetChanges(PdfContent::kModified);
-    if (const auto binding = mask->GetSource()) binding->SetChanges(PdfContent::kModified);
-    for (Content* each : {static_cast<Content*>(content.get()), static_cast<Content*>(mask.get())})
-        for (ContentObject* object : AllObjects(*each))
-            if (const auto binding = GetPdfContentObject(*object)) binding->SetChanges(PdfContentObject::kAllChanges);
-    const std::string saved = fEngine.Scratch().File("mask-saved.pdf");
-    ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(saved), WriteOptions()))
-        << document_files_test::ErrorsOf(*document);
-    document.reset();
-    EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
-    const WriterRender before = RenderFirstPage(original, fEngine.Scratch().File("mask-before"));
-    const WriterRender after = RenderFirstPage(saved, fEngine.Scratch().File("mask-after"));
-    ASSERT_GT(before.width, 0);
-    ASSERT_EQ(after.width, before.width);
+    MarkAllChanged({content.get(), mask.get()});
+    // Inside the box, beside it within the object, and outside both.
+    const WriterRender before = ExpectSavedCopyPrintsAlike(
+        document, pdf, "mask", {{30, 60}, {45, 100}, {65, 140}, {80, 100}, {95, 100}, {115, 60}, {150, 100}, {45, 170}});
     EXPECT_EQ(before.At(45, 100), kBlue);
     EXPECT_EQ(before.At(95, 100), kWhite);
-    // Inside the box, beside it within the object, and outside both.
-    for (const auto& point : std::vector<std::pair<double, double>>{{30, 60}, {45, 100}, {65, 140}, {80, 100},
-                                                                    {95, 100}, {115, 60}, {150, 100}, {45, 170}})
-        EXPECT_EQ(after.At(point.first, point.second), before.At(point.first, point.second))
-            << point.first << ", " << point.second;
 }
 
-}  // namespace content_creator_test
-
-namespace content_creator_test {
 
 // A tiling pattern's cell is written again on every save, except one whose
 // reading failed: it holds only part of what the pattern paints, and the
@@ -406,8 +415,6 @@ TEST_F(ContentRewriteTest, APatternCellThatFailedToReadKeepsItsPattern) {
         {WriterStream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 20 /YStep 20 "
                       "/Resources << >>",
                       "1 0 0 rg 0 0 10 10 re f 0 0 1 rg 10 10 10 10 re f")});
-    const std::string original = fEngine.Scratch().File("pattern.pdf");
-    std::ofstream(original, std::ios::binary) << pdf;
     std::unique_ptr<Document> document = OpenPdf("pattern-read.pdf", pdf);
     ASSERT_TRUE(document);
     const auto content = FirstContent(*document);
@@ -422,26 +429,12 @@ TEST_F(ContentRewriteTest, APatternCellThatFailedToReadKeepsItsPattern) {
     // Its reading stopped short, and what was read (here: the squares
     // without their colours) is edited.
     cell->GetSource()->SetReadFailed(true);
-    cell->GetSource()->SetChanges(PdfContent::kModified);
-    for (ContentObject* object : AllObjects(*cell)) {
+    for (ContentObject* object : AllObjects(*cell))
         if (auto* fillable = dynamic_cast<Fillable*>(object)) fillable->SetFillPaint(nullptr);
-        if (const auto binding = GetPdfContentObject(*object)) binding->SetChanges(PdfContentObject::kAllChanges);
-    }
-    if (const auto binding = content->GetSource()) binding->SetChanges(PdfContent::kModified);
-    for (ContentObject* object : AllObjects(*content))
-        if (const auto binding = GetPdfContentObject(*object)) binding->SetChanges(PdfContentObject::kAllChanges);
-    const std::string saved = fEngine.Scratch().File("pattern-saved.pdf");
-    ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(saved), WriteOptions())) << document_files_test::ErrorsOf(*document);
-    document.reset();
-    EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
-    const WriterRender before = RenderFirstPage(original, fEngine.Scratch().File("pattern-before"));
-    const WriterRender after = RenderFirstPage(saved, fEngine.Scratch().File("pattern-after"));
-    ASSERT_GT(before.width, 0);
-    ASSERT_EQ(after.width, before.width);
+    MarkAllChanged({content.get(), cell});
     // A red and a blue square of the cell, and the page outside the fill.
-    for (const auto& point : std::vector<std::pair<double, double>>{{25, 25}, {35, 35}, {105, 105}, {115, 115}, {195, 195}})
-        EXPECT_EQ(after.At(point.first, point.second), before.At(point.first, point.second))
-            << point.first << ", " << point.second;
+    const WriterRender before =
+        ExpectSavedCopyPrintsAlike(document, pdf, "pattern", {{25, 25}, {35, 35}, {105, 105}, {115, 115}, {195, 195}});
     EXPECT_EQ(before.At(35, 35), kBlue);
 }
 
