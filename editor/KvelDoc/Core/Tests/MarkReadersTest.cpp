@@ -586,16 +586,20 @@ TEST_F(MarkReadersTest, PropertyListsOfEngineMarksReachTheReadersResolved) {
         listed.SetProperties(inlineList);
         EXPECT_TRUE(MarkPropertiesOf(listed).GetBooleanValue("isGuide"));
 
-        // The path writer's list is read back as a guide's.
-        GADict written(document.GetPdfDocument()->GetDocument()->GetGADoc(), kGAInline);
-        PathWriter().WriteProperties(written);
-        GOMark rewritten(GBuffer("inpd:PathProps"));
-        rewritten.SetProperties(written);
-        EXPECT_EQ(written.GetCount(), 1);
-        Content again;
-        MarkReaderStack stack(again);
-        stack.Begin("inpd:PathProps", MarkPropertiesOf(rewritten));
-        EXPECT_TRUE(MarksTestGuide(*stack.AddGeometry(MarksTestSquare())));
+        // The path writer's list is read back as a guide's, in an inline
+        // list and in the file-backed one the content writer hands it.
+        for (const int32_t family : {kGAInline, kGADirect}) {
+            SCOPED_TRACE(family);
+            GADict written(document.GetPdfDocument()->GetDocument()->GetGADoc(), family);
+            PathWriter().WriteProperties(written);
+            GOMark rewritten(GBuffer("inpd:PathProps"));
+            rewritten.SetProperties(written);
+            EXPECT_EQ(written.GetCount(), 1);
+            Content again;
+            MarkReaderStack stack(again);
+            stack.Begin("inpd:PathProps", MarkPropertiesOf(rewritten));
+            EXPECT_TRUE(MarksTestGuide(*stack.AddGeometry(MarksTestSquare())));
+        }
     }
     GOTerminate();
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "ContentWriterTestSupport.h"
 #include "DummyLayer.h"
@@ -17,9 +18,11 @@
 #include "GOPath.h"
 #include "GRectBase.h"
 #include "PathBuilder.h"
+#include "PatternPaint.h"
 #include "PdfContentCreator.h"
 #include "PdfPaintWriter.h"
 #include "Transparency.h"
+#include "WriteOptions.h"
 
 namespace content_creator_test {
 
@@ -248,7 +251,39 @@ TEST_F(ContentCreatorTest, AContentWithoutEngineContentIsWrittenFromScratch) {
 // drawing
 // reaches past its box keeps its box's clip in the form's own space, and a
 // form in a form gets its box in its own space.
-class ContentRewriteTest : public content_writer_test::WriterFixture {};
+class ContentRewriteTest : public content_writer_test::WriterFixture {
+protected:
+    // The contents and every object of theirs marked changed.
+    static void MarkAllChanged(const std::vector<Content*>& contents) {
+        for (Content* content : contents) {
+            if (const auto binding = content->GetSource()) binding->SetChanges(PdfContent::kModified);
+            for (ContentObject* object : AllObjects(*content))
+                if (const auto binding = GetPdfContentObject(*object))
+                    binding->SetChanges(PdfContentObject::kAllChanges);
+        }
+    }
+    // The document saved (and closed) as a copy qpdf accepts, which prints
+    // as the file `pdf` at every point; the original's render.
+    WriterRender ExpectSavedCopyPrintsAlike(std::unique_ptr<Document>& document, const std::string& pdf,
+                                            const std::string& name,
+                                            const std::vector<std::pair<double, double>>& points) {
+        const std::string original = fEngine.Scratch().File(name + ".pdf");
+        std::ofstream(original, std::ios::binary) << pdf;
+        const std::string saved = fEngine.Scratch().File(name + "-saved.pdf");
+        EXPECT_TRUE(document->SaveAs(KvelSys::FileSpec(saved), WriteOptions()))
+            << document_files_test::ErrorsOf(*document);
+        document.reset();
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+        const WriterRender before = RenderFirstPage(original, fEngine.Scratch().File(name + "-before"));
+        const WriterRender after = RenderFirstPage(saved, fEngine.Scratch().File(name + "-after"));
+        EXPECT_GT(before.width, 0);
+        EXPECT_EQ(after.width, before.width);
+        for (const auto& point : points)
+            EXPECT_EQ(after.At(point.first, point.second), before.At(point.first, point.second))
+                << point.first << ", " << point.second;
+        return before;
+    }
+};
 
 TEST_F(ContentRewriteTest, AContentWrittenAgainWholeKeepsItsColoursAndFormClips) {
     if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "no qpdf or pdftoppm";
@@ -318,6 +353,89 @@ TEST_F(ContentRewriteTest, AContentWrittenAgainWholeKeepsItsColoursAndFormClips)
     EXPECT_EQ(after.At(136, 136), 0x000000);
     EXPECT_EQ(after.At(150, 150), kWhite);
     EXPECT_EQ(after.At(30, 140), kRed);
+}
+
+
+// A mask group drawn under a scale and a move, whose box crops what it draws
+// to its left half: its objects are read where they cover the page, the box
+// becomes a clip around them, and a save with the page and the mask written
+// again from the editable tree prints the masked square's left half alone.
+// Without a backdrop the mask is black (nothing shows) where it draws
+// nothing, in a gray group as in a CMYK one.
+TEST_F(ContentRewriteTest, AMaskGroupKeepsItsPlaceAndTheCropOfItsBoxWhenWrittenAgain) {
+    if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "no qpdf or pdftoppm";
+    const std::string pdf = WriterOnePage(
+        "q 2 0 0 1 20 50 cm /GS0 gs 0 0 1 rg 0 0 50 100 re f Q",
+        "/ExtGState << /GS0 << /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G 5 0 R >> >> >>",
+        {WriterStream("/Type /XObject /Subtype /Form /BBox [0 0 25 100] "
+                      "/Group << /S /Transparency /CS /DeviceGray >>",
+                      "1 g 0 0 50 100 re f")});
+    std::unique_ptr<Document> document = OpenPdf("mask-read.pdf", pdf);
+    ASSERT_TRUE(document);
+    const auto content = FirstContent(*document);
+    std::shared_ptr<FormContent> mask;
+    for (ContentObject* object : AllObjects(*content))
+        if (auto* blendable = dynamic_cast<Blendable*>(object))
+            if (const auto soft = KvelBlend::AsSoftMask(blendable->GetTransparency())) mask = soft->GetMaskSource();
+    ASSERT_TRUE(mask);
+
+    // In page space: the white square over the object, under a clip of the
+    // box's place.
+    const std::vector<ContentObject*> top = TopObjects(*mask);
+    ASSERT_EQ(top.size(), 1u);
+    Path* clip = nullptr;
+    Path* white = nullptr;
+    for (ContentObject* child : Children(*top[0]))
+        if (auto* path = dynamic_cast<Path*>(child)) (path->IsClippingPath() ? clip : white) = path;
+    ASSERT_NE(clip, nullptr);
+    ASSERT_NE(white, nullptr);
+    const auto near = [](const KvelObj::Rectangle& box, double x, double y, double width, double height) {
+        return std::abs(box.x - x) < 2 && std::abs(box.y - y) < 2 && std::abs(box.width - width) < 2 &&
+               std::abs(box.height - height) < 2;
+    };
+    EXPECT_TRUE(near(white->GetBoundingBox(16, 1.0), 20000, 50000, 100000, 100000));
+    EXPECT_TRUE(near(clip->GetBoundingBox(4, 1.0), 20000, 50000, 50000, 100000));
+
+    MarkAllChanged({content.get(), mask.get()});
+    // Inside the box, beside it within the object, and outside both.
+    const WriterRender before = ExpectSavedCopyPrintsAlike(
+        document, pdf, "mask", {{30, 60}, {45, 100}, {65, 140}, {80, 100}, {95, 100}, {115, 60}, {150, 100}, {45, 170}});
+    EXPECT_EQ(before.At(45, 100), kBlue);
+    EXPECT_EQ(before.At(95, 100), kWhite);
+}
+
+
+// A tiling pattern's cell is written again on every save, except one whose
+// reading failed: it holds only part of what the pattern paints, and the
+// object filled with it keeps the pattern it came from.
+TEST_F(ContentRewriteTest, APatternCellThatFailedToReadKeepsItsPattern) {
+    if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "no qpdf or pdftoppm";
+    const std::string pdf = WriterOnePage(
+        "/Pattern cs /P0 scn 10 10 180 180 re f", "/Pattern << /P0 5 0 R >>",
+        {WriterStream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 20 /YStep 20 "
+                      "/Resources << >>",
+                      "1 0 0 rg 0 0 10 10 re f 0 0 1 rg 10 10 10 10 re f")});
+    std::unique_ptr<Document> document = OpenPdf("pattern-read.pdf", pdf);
+    ASSERT_TRUE(document);
+    const auto content = FirstContent(*document);
+    FormContent* cell = nullptr;
+    for (ContentObject* object : AllObjects(*content))
+        if (auto* fillable = dynamic_cast<Fillable*>(object))
+            if (const auto* pattern = dynamic_cast<const KvelPaint::PatternPaint*>(fillable->FillPaint().get()))
+                cell = pattern->GetContent();
+    ASSERT_NE(cell, nullptr);
+    cell->EnsureParsed();
+    ASSERT_TRUE(cell->GetSource());
+    // Its reading stopped short, and what was read (here: the squares
+    // without their colours) is edited.
+    cell->GetSource()->SetReadFailed(true);
+    for (ContentObject* object : AllObjects(*cell))
+        if (auto* fillable = dynamic_cast<Fillable*>(object)) fillable->SetFillPaint(nullptr);
+    MarkAllChanged({content.get(), cell});
+    // A red and a blue square of the cell, and the page outside the fill.
+    const WriterRender before =
+        ExpectSavedCopyPrintsAlike(document, pdf, "pattern", {{25, 25}, {35, 35}, {105, 105}, {115, 115}, {195, 195}});
+    EXPECT_EQ(before.At(35, 35), kBlue);
 }
 
 }  // namespace content_creator_test

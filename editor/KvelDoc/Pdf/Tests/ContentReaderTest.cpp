@@ -431,6 +431,18 @@ TEST_F(ContentReaderTest, HostileContentEndsInReportedErrors) {
         "<< /Type /Font /Subtype /Type0 /BaseFont /Nothing /Encoding /Identity-H /DescendantFonts [<< /Type /Font "
         "/Subtype /CIDFontType2 /BaseFont /Nothing /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
         "/Supplement 0 >> >>] >>";
+    // A font whose encoding declares codes of eight bytes, twice what a
+    // code may have.
+    const std::string eightByteFont =
+        "<< /Type /Font /Subtype /Type0 /BaseFont /Nothing /Encoding 6 0 R /DescendantFonts [<< /Type /Font "
+        "/Subtype /CIDFontType2 /BaseFont /Nothing /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
+        "/Supplement 0 >> >>] >>";
+    const std::string eightByteCMap = Stream(
+        "/Type /CMap /CMapName /Eight /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>",
+        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Eight def /CMapType 1 def\n"
+        "1 begincodespacerange <0000000000000000> <FFFFFFFFFFFFFFFF> endcodespacerange\n"
+        "1 begincidrange <0000000000000000> <FFFFFFFFFFFFFFFF> 0 endcidrange\n"
+        "endcmap CMapName currentdict /CMap defineresource pop end end");
     struct Case {
         const char* name;
         std::string pdf;
@@ -450,6 +462,10 @@ TEST_F(ContentReaderTest, HostileContentEndsInReportedErrors) {
         // what it read before stays.
         {"ten thousand nested marked sequences", OnePage(nested, ""), false, true, -1},
         {"text of long codes", OnePage(text, "/Font << /F0 5 0 R >>", {type0}), false, false, -1},
+        // The engine's fonts take such an encoding without a report; the
+        // text is read, in bounded work.
+        {"text of eight-byte codes", OnePage(text, "/Font << /F0 5 0 R >>", {eightByteFont, eightByteCMap}), false,
+         false, -1},
         {"a huge image declared on a tiny stream",
          OnePage("q 10 0 0 10 0 0 cm /I0 Do Q", "/XObject << /I0 5 0 R >>",
                  {Stream("/Type /XObject /Subtype /Image /Width 1000000 /Height 1000000 /ColorSpace /DeviceRGB "

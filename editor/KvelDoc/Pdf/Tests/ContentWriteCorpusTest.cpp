@@ -17,12 +17,17 @@
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "ContentClasses.h"
+#include "PathBuilder.h"
+#include "PatternPaint.h"
+#include "DummyLayer.h"
+#include "CopyContext.h"
 #include "ContentWriterTestSupport.h"
 #include "Document.h"
 #include "DocumentFilesTestSupport.h"
@@ -78,7 +83,8 @@ const KnownDifference kKnownDifferences[] = {
     {"knockout_groups_test.pdf", 2, kPictureEdges},
     {"knockout_groups_test.pdf", 3, kPictureEdges},
     {"issue16742.pdf", 1,
-     "a soft mask's group box is written as its content's box, so the smaller box that cropped the mask is lost"},
+     "pdftoppm crops a soft mask by the page-space bounds of its turned group box, not by the box (mutool draws "
+     "original and copy alike): the copy clips the mask by the box and its group box is the clipped content's"},
     {"issue2391-1.pdf", 1, "text operators given the wrong number of operands are written well formed"},
     {"issue11878_reduced.pdf", 1, "a page two pixels wide whose one pixel takes the rounding of rewritten geometry"},
     {"issue11878_reduced.pdf", 2, "a page two pixels wide whose one pixel takes the rounding of rewritten geometry"},
@@ -251,74 +257,224 @@ TEST_F(ContentWriteCorpusTest, UntouchedAndRewrittenCopiesMatchTheOriginal) {
     EXPECT_TRUE(failures.empty()) << failures.size() << " differences:\n" << all;
 }
 
-// Edits of one object of a corpus page, each saved alone: the render
-// changes inside the object's box (and, for a move, the box it moves to)
-// and nowhere else.
-TEST_F(ContentWriteCorpusTest, AnEditOfACorpusPageShowsInsideTheEditedObjectsBoxAlone) {
-    const std::string path = ovtest::CorpusDir() + "/knockout_groups_test.pdf";
+// The page whose mask group's box, turned with the page, crops the mask: its
+// rewritten copy, mask included, prints as the original where the box is
+// drawn as the box (mutool; pdftoppm crops by the box's page-space bounds,
+// see the table above).
+TEST_F(ContentWriteCorpusTest, AMaskCroppedByATurnedBoxPrintsAsBeforeWhenWrittenAgain) {
+    const std::string path = ovtest::CorpusDir() + "/issue16742.pdf";
     const ovtest::ScratchDir scratch;
-    const content_writer_test::WriterRender before = content_writer_test::RenderFirstPage(path, scratch.File("before"));
-    ASSERT_GT(before.width, 0);
+    std::unique_ptr<Document> document = OpenAndRead(path, nullptr);
+    ASSERT_TRUE(document);
+    MarkEverythingChanged(*document);
+    int masks = 0;
+    ForEachContentObject(*(*document->PagesBegin())->GetContent(), [&](ContentObject& object) {
+        auto* blendable = dynamic_cast<Blendable*>(&object);
+        const auto soft = blendable != nullptr ? KvelBlend::AsSoftMask(blendable->GetTransparency()) : nullptr;
+        if (!soft || !soft->GetMaskSource()) return true;
+        ++masks;
+        const auto mask = soft->GetMaskSource();
+        if (const auto binding = mask->GetSource()) binding->SetChanges(PdfContent::kModified);
+        ForEachContentObject(*mask, [](ContentObject& inner) {
+            if (const auto binding = GetPdfContentObject(inner)) binding->SetChanges(PdfContentObject::kAllChanges);
+            return true;
+        });
+        return true;
+    });
+    EXPECT_EQ(masks, 1);
+    const std::string out = scratch.File("rewritten.pdf");
+    ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(out), WriteOptions())) << document_files_test::ErrorsOf(*document);
+    document.reset();
+    EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", out}), 0);
+    const auto render = [&](const std::string& pdf, const std::string& name) {
+        const std::string ppm = scratch.File(name);
+        EXPECT_EQ(ovtest::RunTool({"mutool", "draw", "-q", "-r", "36", "-c", "rgb", "-o", ppm, pdf, "1"}), 0);
+        return ovtest::ReadFileBytes(ppm);
+    };
+    const std::string before = render(path, "before.ppm"), after = render(out, "after.ppm");
+    ASSERT_GT(before.size(), 100u);
+    ASSERT_EQ(after.size(), before.size());
+    int off = 0;
+    for (size_t at = 0; at < before.size(); ++at)
+        if (std::abs(static_cast<unsigned char>(before[at]) - static_cast<unsigned char>(after[at])) > 2) ++off;
+    EXPECT_EQ(off, 0);
+}
+
+// Edits of one object of a corpus page, each saved alone: the render
+// changes inside the box the edit may change (the object's, and for a move
+// the box it moves to, for a hidden layer the layer's, for an added text the
+// text's) and nowhere else.
+TEST_F(ContentWriteCorpusTest, AnEditOfACorpusPageShowsInsideTheEditedObjectsBoxAlone) {
+    const std::string knockout = ovtest::CorpusDir() + "/knockout_groups_test.pdf";
+    const ovtest::ScratchDir scratch;
     const auto& ink = [](const char16_t* name) { return &*KvelColor::SeparationManager::Instance().Find(name)->second; };
     // The beige square of the first group, in points.
     const GRectBase<double> square(6, 300, 282, 576);
+    const auto points = [](const KvelObj::Rectangle& box) {
+        return GRectBase<double>(box.x / 1000, box.y / 1000, (box.x + box.width) / 1000, (box.y + box.height) / 1000);
+    };
+    const auto inUnits = [](const GRectBase<double>& box) {
+        return KvelObj::Rectangle(box.left * 1000, box.bottom * 1000, (box.right - box.left) * 1000,
+                                  (box.top - box.bottom) * 1000);
+    };
+    const auto flat = [&](const char16_t* name, float tint) {
+        KvelColor::TintList tints;
+        tints.GetEntries().emplace_back(tint, ink(name));
+        return KvelPaint::MakeFlatPaint(tints);
+    };
+    const auto rectangle = [](const KvelObj::Rectangle& box) {
+        auto* compound = new KvelObj::Compound();
+        compound->Append(KvelObj::MakeRectanglePath(box));
+        return new Path(compound);
+    };
     const float one = 1.0f, none = 0.0f;
     KvelColor::ChannelList cyan;
     cyan.GetEntries().emplace_back(0, ink(u"Cyan"));
     struct Edit {
         const char* what;
-        std::function<void(Path&)> apply;
-        double moved;  // how far right the object goes, in points
+        const char* file;  // null: the knockout page, whose beige square is edited
+        // Makes the edit; the box the render may change in, in points.
+        std::function<GRectBase<double>(Document&, Path* square)> apply;
     };
     const Edit edits[] = {
-        {"move", [](Path& object) {
+        {"move", nullptr, [&](Document&, Path* object) {
              KvelObj::Transformation moved(1, 0, 0, 1, 20000, 0);
-             moved *= object.GetTransformation();
-             object.SetTransformation(moved, Transformable::kEverything);
-         }, 20},
-        {"flat recolour", [&](Path& object) {
-             KvelColor::TintList magenta;
-             magenta.GetEntries().emplace_back(1.0f, ink(u"Magenta"));
-             object.SetFillPaint(KvelPaint::MakeFlatPaint(magenta));
-         }, 0},
-        {"axial", [&](Path& object) {
-             object.SetFillPaint(std::make_shared<KvelPaint::LinearShadingPaint>(
+             moved *= object->GetTransformation();
+             object->SetTransformation(moved, Transformable::kEverything);
+             return GRectBase<double>(square.left, square.bottom, square.right + 20, square.top);
+         }},
+        {"flat recolour", nullptr, [&](Document&, Path* object) {
+             object->SetFillPaint(flat(u"Magenta", 1.0f));
+             return square;
+         }},
+        {"axial", nullptr, [&](Document&, Path* object) {
+             object->SetFillPaint(std::make_shared<KvelPaint::LinearShadingPaint>(
                  KvelPaint::Transformation(), nullptr, cyan, KvelPaint::PdfRectangle(), nullptr,
                  KvelObj::Point(6000, 0), KvelObj::Point(282000, 0), true, true,
                  std::make_shared<KvelPaint::ExponentialColorFunction>(&none, &one, 1, 1.0)));
-         }, 0},
-        {"radial", [&](Path& object) {
-             object.SetFillPaint(std::make_shared<KvelPaint::CircularShadingPaint>(
+             return square;
+         }},
+        {"radial", nullptr, [&](Document&, Path* object) {
+             object->SetFillPaint(std::make_shared<KvelPaint::CircularShadingPaint>(
                  KvelPaint::Transformation(), nullptr, cyan, KvelPaint::PdfRectangle(), nullptr,
                  KvelObj::Point(144000, 438000), KvelObj::Point(144000, 438000), 0, 100000, false, true,
                  std::make_shared<KvelPaint::ExponentialColorFunction>(&one, &none, 1, 1.0)));
-         }, 0},
-        {"opacity", [](Path& object) {
-             object.SetTransparency(std::make_shared<KvelBlend::Transparency>(KvelBlend::BlendMode(0), 0.3f, 0.3f,
+             return square;
+         }},
+        {"pattern recolour", nullptr, [&](Document& document, Path* object) {
+             // A cell of a magenta square, tiled every 24 points.
+             auto cell = std::make_shared<FormContent>(&document, true);
+             Path* tile = rectangle(KvelObj::Rectangle(0, 0, 12000, 12000));
+             cell->AddObject(tile);
+             tile->SetFillPaint(flat(u"Magenta", 1.0f));
+             object->SetFillPaint(std::make_shared<KvelPaint::PatternPaint>(
+                 KvelPaint::Transformation(), cell, KvelObj::Rectangle(0, 0, 24000, 24000),
+                 KvelObj::Point(24000, 24000), KvelColor::TintList(), false));
+             return square;
+         }},
+        {"opacity", nullptr, [&](Document&, Path* object) {
+             object->SetTransparency(std::make_shared<KvelBlend::Transparency>(KvelBlend::BlendMode(0), 0.3f, 0.3f,
                                                                               false, false, false));
-         }, 0},
+             return square;
+         }},
+        {"soft mask", nullptr, [&](Document& document, Path* object) {
+             // Half black over the square's left half; nothing, so the
+             // black backdrop, over its right half.
+             auto mask = std::make_shared<FormContent>(&document, false);
+             Path* half = rectangle(inUnits(GRectBase<double>(square.left, square.bottom,
+                                                             (square.left + square.right) / 2, square.top)));
+             mask->AddObject(half);
+             half->SetFillPaint(flat(u"Black", 0.5f));
+             KvelColor::TintList black;
+             black.GetEntries().emplace_back(1.0f, ink(u"Black"));
+             object->SetTransparency(std::make_shared<KvelBlend::SoftMask>(KvelBlend::Normal, 1.0f, 1.0f, false, false,
+                                                                           false, mask, black, false, false));
+             return square;
+         }},
+        {"clip", nullptr, [&](Document&, Path* object) {
+             // The square under a clip of its lower half, in its place.
+             auto* group = new Group();
+             EXPECT_TRUE(group->InsertBefore(*object));
+             group->AddObject(object->Remove());
+             Path* clip = rectangle(inUnits(GRectBase<double>(square.left, square.bottom, square.right,
+                                                             (square.bottom + square.top) / 2)));
+             clip->SetClippingPath(true);
+             group->AddObject(clip);
+             return square;
+         }},
+        {"hide a layer", "cmykjpeg.pdf", [&](Document& document, Path*) {
+             // The layer of the page's picture.
+             Layer* shown = nullptr;
+             ForEachContentObject(*(*document.PagesBegin())->GetContent(), [&](ContentObject& object) {
+                 auto* layer = dynamic_cast<Layer*>(&object);
+                 if (layer != nullptr && shown == nullptr && !IsDummyLayer(*layer) && !layer->IsHidden())
+                     shown = layer;
+                 return shown == nullptr;
+             });
+             EXPECT_NE(shown, nullptr);
+             if (shown == nullptr) return GRectBase<double>();
+             shown->SetHidden(true);
+             return points(shown->GetBoundingBox(16, 1.0));
+         }},
+        {"add a text", nullptr, [&](Document& document, Path*) {
+             // A copy of the page's first text, in the blank margin below
+             // the second row of groups.
+             const auto page = (*document.PagesBegin())->GetContent();
+             KvelDoc::Text* first = nullptr;
+             ForEachContentObject(*page, [&](ContentObject& object) {
+                 if (first == nullptr) first = dynamic_cast<KvelDoc::Text*>(&object);
+                 return first == nullptr;
+             });
+             EXPECT_NE(first, nullptr);
+             if (first == nullptr) return GRectBase<double>();
+             CopyContext context(&document, 0);
+             auto* added = dynamic_cast<KvelDoc::Text*>(first->Clone(context));
+             EXPECT_NE(added, nullptr);
+             if (added == nullptr) return GRectBase<double>();
+             const KvelObj::Rectangle from = first->GetBoundingBox(16, 1.0);
+             KvelObj::Transformation moved(1, 0, 0, 1, 20000 - from.x, 8000 - from.y);
+             moved *= first->GetAbsoluteTransformation();
+             Group* layer = page->AddObjectToCurrentLayer(added);
+             KvelObj::Transformation placed;
+             if (layer != nullptr) placed = layer->GetAbsoluteTransformation().Inverse();
+             placed *= moved;
+             added->SetTransformation(placed, Transformable::kEverything);
+             return points(added->GetBoundingBox(16, 1.0));
+         }},
     };
+    std::map<std::string, content_writer_test::WriterRender> originals;
     for (const Edit& edit : edits) {
         SCOPED_TRACE(edit.what);
+        const std::string path = edit.file != nullptr ? ovtest::CorpusDir() + "/" + edit.file : knockout;
+        if (originals.count(path) == 0)
+            originals[path] = content_writer_test::RenderFirstPage(path, scratch.File("before-" + std::to_string(originals.size())));
+        const content_writer_test::WriterRender& before = originals[path];
+        ASSERT_GT(before.width, 0);
         std::unique_ptr<Document> document = OpenAndRead(path, nullptr);
         ASSERT_TRUE(document);
         Path* target = nullptr;
-        ForEachContentObject(*(*document->PagesBegin())->GetContent(), [&](ContentObject& object) {
-            const auto binding = GetPdfContentObject(object);
-            auto* engine = binding ? dynamic_cast<GOPath*>(binding->GetEngineObject()) : nullptr;
-            if (engine == nullptr || target != nullptr) return true;
-            GRectBase<double> box;
-            engine->GetBoundingBox(box);
-            if (std::abs(box.left - square.left) < 0.01 && std::abs(box.bottom - square.bottom) < 0.01 &&
-                std::abs(box.right - square.right) < 0.01)
-                target = dynamic_cast<Path*>(&object);
-            return true;
-        });
-        ASSERT_NE(target, nullptr);
-        edit.apply(*target);
+        if (edit.file == nullptr) {
+            ForEachContentObject(*(*document->PagesBegin())->GetContent(), [&](ContentObject& object) {
+                const auto binding = GetPdfContentObject(object);
+                auto* engine = binding ? dynamic_cast<GOPath*>(binding->GetEngineObject()) : nullptr;
+                if (engine == nullptr || target != nullptr) return true;
+                GRectBase<double> box;
+                engine->GetBoundingBox(box);
+                if (std::abs(box.left - square.left) < 0.01 && std::abs(box.bottom - square.bottom) < 0.01 &&
+                    std::abs(box.right - square.right) < 0.01)
+                    target = dynamic_cast<Path*>(&object);
+                return true;
+            });
+            ASSERT_NE(target, nullptr);
+        }
+        const GRectBase<double> changes = edit.apply(*document, target);
+        ASSERT_GT(changes.right - changes.left, 1);
         const std::string out = scratch.File("edited.pdf");
         ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(out), WriteOptions())) << document_files_test::ErrorsOf(*document);
         document.reset();
+        if (const char* keep = std::getenv("OV_CONTENT_WRITE_KEEP"))
+            ovtest::RunTool({"cp", out, std::string(keep) + "/edit-" + std::string(edit.what) + ".pdf"});
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", out}), 0);
         const content_writer_test::WriterRender after = content_writer_test::RenderFirstPage(out, scratch.File("after"));
         ASSERT_EQ(after.width, before.width);
         ASSERT_EQ(after.height, before.height);
@@ -336,8 +492,8 @@ TEST_F(ContentWriteCorpusTest, AnEditOfACorpusPageShowsInsideTheEditedObjectsBox
                 const double x = column * 2 + 1, y = (before.height - 1 - row) * 2 + 1;
                 const long a = before.At(x, y);
                 if (!differ(a, after.At(x, y), 2)) continue;
-                const bool within = x >= square.left - 3 && x <= square.right + edit.moved + 3 &&
-                                    y >= square.bottom - 3 && y <= square.top + 3;
+                const bool within = x >= changes.left - 3 && x <= changes.right + 3 && y >= changes.bottom - 3 &&
+                                    y <= changes.top + 3;
                 bool edge = false;
                 for (int dy = -2; dy <= 2; dy += 2)
                     for (int dx = -2; dx <= 2; dx += 2) edge = edge || differ(a, before.At(x + dx, y + dy), 8);

@@ -92,8 +92,13 @@ TEST_F(DocumentCreatorTest, ANewDocumentGetsTheMakersEntriesOnItsFirstSaveOnly) 
 
 #include <sys/stat.h>
 
+#include <fstream>
+#include <vector>
+
+#include "ContentWriterTestSupport.h"
 #include "Paint.h"
 #include "PathBuilder.h"
+#include "Transparency.h"
 
 namespace {
 
@@ -162,6 +167,67 @@ TEST_F(DocumentCreatorTest, HostileEditsGiveAGoodFileOrAReportedFailure) {
             EXPECT_FALSE(Exists(out));
         }
         ::unlink(out.c_str());
+    }
+}
+
+// A page whose resources are not a dictionary, its objects written again
+// and one given an opacity, which its graphics state resource carries: the
+// copy holds the resources its stream names (qpdf accepts it, and the
+// square prints at half opacity), or the save fails with a reported error
+// and leaves no file.
+TEST_F(DocumentCreatorTest, APageWhoseResourcesAreNoDictionaryGivesAGoodFileOrAReportedFailure) {
+    struct Case {
+        const char* what;
+        const char* resources;
+        const char* more;
+    };
+    const Case cases[] = {
+        {"a number", "/Resources 7", ""},
+        {"a reference to a number", "/Resources 5 0 R", "7"},
+        {"an array", "/Resources [/PDF]", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string content = "1 0 0 rg 10 10 40 40 re f 0 0 1 rg 60 10 40 40 re f";
+        std::vector<std::string> objects = {
+            "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 110 60] ") + c.resources + " /Contents 4 0 R >>",
+            "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"};
+        if (*c.more != 0) objects.push_back(c.more);
+        const std::string in = fEngine.Scratch().File("resources.pdf");
+        std::ofstream(in, std::ios::binary) << ovtest::PdfOfBodies(objects);
+        std::unique_ptr<Document> document = document_files_test::EngineFiles::Open(in, 0);
+        ASSERT_TRUE(document);
+        const auto page = (*document->PagesBegin())->GetContent();
+        page->EnsureParsed();
+        if (const auto binding = page->GetSource()) binding->SetChanges(PdfContent::kModified);
+        Path* first = nullptr;
+        ForEachContentObject(*page, [&first](ContentObject& object) {
+            if (const auto binding = GetPdfContentObject(object)) binding->SetChanges(PdfContentObject::kAllChanges);
+            if (auto* path = dynamic_cast<Path*>(&object); path && object.GetBoundingBox(16, 1.0).x < 20000)
+                first = path;
+            return true;
+        });
+        ASSERT_NE(first, nullptr);
+        first->SetTransparency(std::make_shared<KvelBlend::Transparency>(KvelBlend::BlendMode(0), 0.5f, 0.5f, false,
+                                                                         false, false));
+        const std::string out = fEngine.Scratch().File("resources-saved.pdf");
+        ::unlink(out.c_str());
+        if (document->SaveAs(KvelSys::FileSpec(out), WriteOptions())) {
+            std::printf("[ %s ] saved\n", c.what);
+            EXPECT_EQ(document_files_test::QpdfCheck(out), 0);
+            const content_writer_test::WriterRender render =
+                content_writer_test::RenderFirstPage(out, fEngine.Scratch().File("resources"));
+            ASSERT_GT(render.width, 0);
+            const long half = render.At(30, 30);
+            EXPECT_GT((half >> 16) & 0xFF, 200) << std::hex << half;
+            EXPECT_GT((half >> 8) & 0xFF, 80) << std::hex << half;
+            EXPECT_LT((half >> 8) & 0xFF, 180) << std::hex << half;
+        } else {
+            std::printf("[ %s ] refused: %s\n", c.what, document_files_test::ErrorsOf(*document).c_str());
+            EXPECT_GT(document->GetErrorAggregator().GetCount(), 0u);
+            EXPECT_FALSE(Exists(out));
+        }
     }
 }
 

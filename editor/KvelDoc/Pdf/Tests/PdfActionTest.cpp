@@ -2,11 +2,13 @@
 
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ContentClasses.h"
+#include "ContentWriterTestSupport.h"
 #include "DocumentFilesTestSupport.h"
 #include "GAUndoManager.h"
 #include "GOForm.h"
@@ -309,6 +311,69 @@ TEST_F(PdfActionTest, FormContentsFindTheirFormsAgainAfterUndoAndRedo) {
         SCOPED_TRACE("after redo");
         expectRebound();
     }
+}
+
+}  // namespace pdf_action_test
+
+namespace pdf_action_test {
+
+// The counts of the kinds a reader makes on the file's first page, by
+// pikepdf.
+std::vector<int64_t> FirstPageKinds(const std::string& path) {
+    std::string out;
+    EXPECT_EQ(ovtest::RunToolCapture({"/usr/bin/python3",
+                                      ovtest::SourceFile("editor/KvelDoc/Core/Tests/count_painted_paths.py"), "--kinds",
+                                      path},
+                                     out),
+              0);
+    std::istringstream line(out);
+    std::string file;
+    int64_t index = -1;
+    std::vector<int64_t> kinds(7, -1);
+    line >> file >> index;
+    for (int64_t& kind : kinds) line >> kind;
+    return kinds;
+}
+
+// A page whose objects do not all find their engine objects again after an
+// undo (here the engine's text of one of them no longer matches the one
+// recorded: a glyph more) is written with that object anew in place of its
+// old element: each object once, not again beside its old element.
+TEST_F(PdfActionTest, APageWhoseObjectsDidNotAllRebindIsWrittenWithoutTheirOldElements) {
+    if (!ovtest::HaveTool("/usr/bin/python3") || !ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "no python3 or pdftoppm";
+    std::unique_ptr<Document> document = OpenTwoPages();
+    std::shared_ptr<PageContent> content = ReadFirstPage(*document);
+    const std::string before = fEngine.Scratch().File("before.pdf");
+    ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(before), WriteOptions())) << document_files_test::ErrorsOf(*document);
+    auto* step = dynamic_cast<PdfAction*>((new EngineStep(*document, EngineStep::kRotate))->Execute());
+    ASSERT_NE(step, nullptr);
+    auto& recorded = const_cast<PdfAction::SnapshotSet&>(step->GetBeforeSet());
+    ASSERT_TRUE(recorded.signatures.at(0));
+    const GOPageSignature stored(*recorded.signatures[0]);
+    int32_t text = -1;
+    for (const auto& entry : recorded.objects)
+        if (entry.second.first == 0 && stored.GetEntry(entry.second.second).code == GOPageSignature::kText) {
+            text = entry.second.second;
+            break;
+        }
+    ASSERT_GE(text, 0);
+    GOPageSignature changed;
+    for (int32_t at = 0; at < stored.GetCount(); ++at)
+        changed.AddEntry(stored.GetEntry(at).code, stored.GetEntry(at).value + (at == text ? 1 : 0), nullptr);
+    GBuffer bytes;
+    changed.Serialize(bytes);
+    recorded.signatures[0] = std::make_shared<const GBuffer>(bytes);
+    document->GetActionList().Undo(false);
+    EXPECT_EQ((*document->PagesBegin())->GetContent().get(), content.get());
+    EXPECT_TRUE(content->GetSource()->IsModified());
+    const std::string after = fEngine.Scratch().File("after.pdf");
+    ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(after), WriteOptions())) << document_files_test::ErrorsOf(*document);
+    document.reset();
+    EXPECT_EQ(FirstPageKinds(after), FirstPageKinds(before));
+    const content_writer_test::WriterRender a = content_writer_test::RenderFirstPage(before, fEngine.Scratch().File("a"));
+    const content_writer_test::WriterRender b = content_writer_test::RenderFirstPage(after, fEngine.Scratch().File("b"));
+    ASSERT_GT(a.width, 0);
+    EXPECT_EQ(b.width, a.width);
 }
 
 }  // namespace pdf_action_test

@@ -90,9 +90,21 @@ TEST_F(TransparencyWriterTest, BackdropValuesFollowTheGroupSpace) {
     EXPECT_EQ(cmyk, (std::vector<double>{0, 0, 0, 1}));
     const std::vector<double> gray = SoftMaskBackdrop(black, kEditorGraySpace);
     ASSERT_EQ(gray.size(), 1u);
-    // Black through the default profiles: dark, not quite 0.
     EXPECT_LT(gray[0], 0.25);
-    EXPECT_EQ(SoftMaskBackdrop(black, kEditorRgbSpace).size(), 3u);
+    // Black alone is the group's own black and gray, not a profile's dark
+    // gray, which would let a fifth of the object through where the mask
+    // draws nothing.
+    EXPECT_EQ(gray, (std::vector<double>{0}));
+    EXPECT_EQ(SoftMaskBackdrop(black, kEditorRgbSpace), (std::vector<double>(3, 0.0)));
+    KvelColor::TintList halfBlack;
+    halfBlack.GetEntries().emplace_back(0.5f, &TransparencyInk(u"Black"));
+    EXPECT_EQ(SoftMaskBackdrop(halfBlack, kEditorGraySpace), (std::vector<double>{0.5}));
+    // Other inks go through the profiles.
+    KvelColor::TintList cyan;
+    cyan.GetEntries().emplace_back(1.0f, &TransparencyInk(u"Cyan"));
+    const std::vector<double> rgb = SoftMaskBackdrop(cyan, kEditorRgbSpace);
+    ASSERT_EQ(rgb.size(), 3u);
+    EXPECT_LT(rgb[0], rgb[2]);
     EXPECT_EQ(SoftMaskBackdrop(KvelColor::TintList(), 2), (std::vector<double>{0, 0, 0, 0}));
     KvelColor::TintList all(0.4f);
     EXPECT_EQ(SoftMaskBackdrop(all, kEditorRgbSpace), (std::vector<double>(3, 0.4f)));

@@ -197,7 +197,9 @@ void GroupWriter::GetTag(KvelSys::Core::uni16string& out) const { out = u"inpd:G
 void PathWriter::GetTag(KvelSys::Core::uni16string& out) const { out = u"inpd:PathProps"; }
 
 void PathWriter::WriteProperties(GADict properties) const {
-    properties.Put(GName("isGuide"), GABool(properties.GetDoc(), true, kGAInline));
+    // The value takes the list's own family: a file-backed list refuses an
+    // inline value, and the content writer hands a file-backed one.
+    properties.Put(GName("isGuide"), GABool(properties.GetDoc(), true, properties.IsInline() ? kGAInline : kGADirect));
 }
 
 bool IsGroupMarkCandidate(const ContentObject& object) {

@@ -121,13 +121,24 @@ private:
 class PdfPageContent : public PdfContent {
 public:
     PdfPageContent() : PdfContent(true) {}
-    void Bind(GOContent* content) { fContent = content; }
-    void Unbind() override { fContent = nullptr; }
+    void Bind(GOContent* content) {
+        fContent = content;
+        fStale.clear();
+    }
+    void Unbind() override {
+        fContent = nullptr;
+        fStale.clear();
+    }
     bool IsBound() const override { return fContent != nullptr; }
     GOContent* GetEngineContent() const override { return fContent; }
+    // Elements of the bound engine content that no object stands for any
+    // longer, to be taken out when the content is next written (not owned).
+    void SetStaleElements(std::vector<GOContentObject*> elements) { fStale = std::move(elements); }
+    std::vector<GOContentObject*> TakeStaleElements() { return std::move(fStale); }
 
 private:
     GOContent* fContent = nullptr;
+    std::vector<GOContentObject*> fStale;
 };
 
 class PdfFormContent : public PdfContent {

@@ -166,8 +166,10 @@ void PdfAction::RestoreBindings(const SnapshotSet& set) {
             content->GetPdfPageContent()->Bind(enginePage->GetContent());
         enginePage->Accept(forms);
     }
-    // Stored entry -> current object, per recorded page.
+    // Stored entry -> current object, per recorded page; and the current
+    // painted elements no stored entry found.
     std::vector<std::map<int32_t, GOObject*>> correspondence(static_cast<size_t>(std::max<int32_t>(0, pageCount)));
+    std::vector<std::vector<GOContentObject*>> unmatched(correspondence.size());
     for (int32_t index = 0; index < pageCount && static_cast<size_t>(index) < set.signatures.size(); ++index) {
         if (!set.signatures[index]) continue;
         GSharedObject<GOPage> enginePage = engine.GetPage(index);
@@ -177,9 +179,21 @@ void PdfAction::RestoreBindings(const SnapshotSet& set) {
         const GOPageSignature stored(*set.signatures[index]);
         GOPageSignature::Mapping pairs;
         GOPageSignature::Match(stored, current, pairs, true);
+        std::vector<bool> paired(static_cast<size_t>(current.GetCount()), false);
         for (const auto& pair : pairs)
-            if (pair.second >= 0 && pair.second < current.GetCount())
+            if (pair.second >= 0 && pair.second < current.GetCount()) {
                 correspondence[index][pair.first] = current.GetEntry(pair.second).object;
+                paired[static_cast<size_t>(pair.second)] = true;
+            }
+        for (int32_t at = 0; at < current.GetCount(); ++at) {
+            const GOPageSignature::Entry& entry = current.GetEntry(at);
+            const bool painted = entry.code == GOPageSignature::kPath || entry.code == GOPageSignature::kText ||
+                                 entry.code == GOPageSignature::kImage ||
+                                 entry.code == GOPageSignature::kInlineImage ||
+                                 entry.code == GOPageSignature::kShading;
+            if (painted && !paired[static_cast<size_t>(at)])
+                if (auto* element = dynamic_cast<GOContentObject*>(entry.object)) unmatched[index].push_back(element);
+        }
     }
     const auto find = [&](const std::map<uint64_t, Position>& positions, uint64_t id) -> GOObject* {
         const auto found = positions.find(id);
@@ -205,14 +219,20 @@ void PdfAction::RestoreBindings(const SnapshotSet& set) {
         if (!binding.IsBound() && (wasBound || recorded)) lost.push_back(entry.first);
     }
     // A page whose objects did not all find their engine objects again is
-    // written from scratch, never beside its old elements.
+    // written again, its lost objects as new elements: the painted elements
+    // that matched nothing are theirs as they were, and leave the page when
+    // it is written, so that nothing is painted twice.
     if (lost.empty()) return;
     for (auto at = fDocument.PagesBegin(); at != fDocument.PagesEnd(); ++at) {
         const std::shared_ptr<PageContent> content = (*at)->GetContent();
         if (!content || !content->GetSource() || !content->GetSource()->IsRead()) continue;
         for (uint64_t id : lost)
             if (content->FindObject(id) != nullptr) {
-                content->GetPdfPageContent()->SetChanges(PdfContent::kModified);
+                PdfPageContent& binding = *content->GetPdfPageContent();
+                binding.SetChanges(PdfContent::kModified);
+                const int32_t index = (*at)->GetPageIndex();
+                if (index >= 0 && static_cast<size_t>(index) < unmatched.size())
+                    binding.SetStaleElements(unmatched[static_cast<size_t>(index)]);
                 break;
             }
     }

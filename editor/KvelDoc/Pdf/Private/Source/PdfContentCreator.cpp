@@ -160,6 +160,10 @@ bool CreatePdfContent(GOContent& target, Content& content, PdfPatternCache& patt
         content.Accept(detach);
         detach.DeleteCollectedElements();
         while (target.GetCount() > 0) target.Delete(target.GetAt(0));
+    } else if (const auto page = std::dynamic_pointer_cast<PdfPageContent>(content.GetSource())) {
+        // Old elements of objects that are written anew.
+        for (GOContentObject* element : page->TakeStaleElements())
+            if (GOContent* parent = element->GetParent()) parent->Delete(element);
     }
     PdfContentCreator creator(target, *engine, &content, patterns, base, false, ClipList(), nullptr,
                               inheritedTransform, inheritedChange);

@@ -1032,6 +1032,80 @@ void ApplyUserScaling(Content& content) {
         }
 }
 
+// A mask group is read in its form's space, and the writer writes it back
+// through the inverse of its object's placement: its objects stand where the
+// mask covers, in the space of the content that uses it. Done as a move of
+// every top-level object, so that paints and inner masks go with them, and
+// before the clip groups, whose top-level clips are placed by the same
+// transformation when they are made.
+const KvelSys::Core::uni16string& InitialTransformationKey() {
+    static const KvelSys::Core::uni16string key(u"Content::InitialTransformation");
+    return key;
+}
+
+void PlaceAtInitialTransformation(Content& content) {
+    if (dynamic_cast<FormContent*>(&content) == nullptr || !content.Has(InitialTransformationKey())) return;
+    const Transformation initial = GetInitialTransformation(content, InitialTransformationKey());
+    const double det = initial.a * initial.d - initial.b * initial.c;
+    if (initial == Transformation() || !std::isfinite(det) || std::fabs(det) <= 1e-12) return;
+    std::vector<Transformable*> top;
+    for (ObjectIterator at = content.ContentBegin(), end = content.ContentEnd(); at != end; ++at)
+        if (auto* transformable = dynamic_cast<Transformable*>(*at)) top.push_back(transformable);
+    for (Transformable* object : top) {
+        Transformation placed = initial;
+        placed *= object->GetTransformation();
+        object->SetTransformation(placed, Transformable::kEverything);
+    }
+}
+
+// A form content whose drawing reaches past its form's box is clipped by
+// the box, as a form drawn on a page is: the box becomes a clipping group
+// around the whole content. Its own top level has no element the writer
+// could clip, and the box it writes is that of what the content draws.
+// The group made, or null.
+Group* ClipFormContentToItsBox(Content& content) {
+    if (dynamic_cast<FormContent*>(&content) == nullptr) return nullptr;
+    const auto binding = std::dynamic_pointer_cast<PdfFormContent>(content.GetSource());
+    if (!binding || binding->GetForm() == nullptr) return nullptr;
+    std::vector<ContentObject*> top;
+    for (ObjectIterator at = content.ContentBegin(), end = content.ContentEnd(); at != end; ++at) top.push_back(*at);
+    if (top.empty()) return nullptr;
+    GRectBase<double> bounds;
+    binding->GetForm()->GetBBox(bounds);
+    const KvelObj::Rectangle box = ToEditorRect(bounds);
+    const Transformation initial = content.Has(InitialTransformationKey())
+                                       ? GetInitialTransformation(content, InitialTransformationKey())
+                                       : Transformation();
+    const KvelObj::Rectangle placed = initial.Apply(box);
+    const KvelObj::Rectangle drawn = content.GetBoundingBox(16, 1.0);
+    if (drawn.width <= 0 && drawn.height <= 0) return nullptr;
+    const bool inside = drawn.x >= placed.x - 1 && drawn.y >= placed.y - 1 &&
+                        drawn.x + drawn.width <= placed.x + placed.width + 1 &&
+                        drawn.y + drawn.height <= placed.y + placed.height + 1;
+    if (inside) return nullptr;
+    auto* group = new Group();
+    for (ContentObject* object : top) group->AddObject(object->Remove());
+    auto* compound = new KvelObj::Compound();
+    compound->Append(KvelObj::MakeRectanglePath(box));
+    auto* clip = new Path(compound);
+    clip->SetTransformation(initial, Transformable::kGeometryOnly);
+    clip->SetClippingPath(true);
+    group->AddObject(clip);
+    content.AddObject(group);
+    return group;
+}
+
+// The elements of the objects a box clip was put around (the content's one
+// group) hold no clip yet: once the content is written again, they take it.
+void MarkBoxClipUnwritten(Content& content, Group& group) {
+    ForEachContentObject(content, [&group](ContentObject& object) {
+        if (&object == &group) return true;
+        if (auto* clippable = dynamic_cast<Clippable*>(&object); clippable && clippable->IsClippingPath()) return true;
+        if (const auto binding = GetPdfContentObject(object)) binding->SetChanges(0x040);
+        return true;
+    });
+}
+
 void ClearDirtyStates(Content& content) {
     if (const auto source = content.GetSource()) source->ClearDirtyState();
     ForEachContentObject(content, [](ContentObject& object) {
@@ -1167,11 +1241,13 @@ void ReadAndTidy(Content& content, GOContent* engineContent, GODocument* engineD
             progress.Pop();
             reporter->SetValue(0.3f);
         }
+        PlaceAtInitialTransformation(content);
         ApplyPageSeparationOrder(content);
         // The document's order of inks decides; inks it does not list keep
         // the page's order after them.
         document->GetSeparationInfo().SortColorList(content.GetColorList());
         MakeClippingGroups(content, reader.GetClipScores(), reporter);
+        Group* boxed = ClipFormContentToItsBox(content);
         const bool page = engineContent->GetTypeSet().Intersects(GOTypeSet(GOPageContent::kKind));
         if (page) LayerLooseArt(content);
         PropagateFlags(content);
@@ -1180,6 +1256,7 @@ void ReadAndTidy(Content& content, GOContent* engineContent, GODocument* engineD
         progress.PopAll();
         ApplyUserScaling(content);
         ClearDirtyStates(content);
+        if (boxed != nullptr) MarkBoxClipUnwritten(content, *boxed);
         // The nearest engine steps learn where the page's objects stand in
         // the engine page, for their undo and redo.
         if (page) {

@@ -113,6 +113,11 @@ std::vector<double> SoftMaskBackdrop(const KvelColor::TintList& backdrop, int32_
         for (size_t i = 0; i < 4; ++i) cmyk[i] = 1.0f - (1.0f - entry.value * k[i]) * (1.0f - cmyk[i]);
     }
     if (count == 4) return {cmyk[0], cmyk[1], cmyk[2], cmyk[3]};
+    // A backdrop of black alone is the group space's own gray: through the
+    // profiles black 1.0 would come out a dark gray, and where the mask draws
+    // nothing it would let a fifth of the object through (black is also the
+    // backdrop a mask without one is read with).
+    if (cmyk[0] == 0 && cmyk[1] == 0 && cmyk[2] == 0) return std::vector<double>(count, 1.0 - cmyk[3]);
     const std::shared_ptr<KvelColor::ColorConverter> converter =
         KvelColor::CreateCmykConverter(count == 3 ? KvelColor::Rgb : KvelColor::Gray, 0);
     float out[4] = {0, 0, 0, 0};
