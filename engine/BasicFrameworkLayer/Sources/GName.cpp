@@ -2,6 +2,24 @@
 
 namespace {
 
+// Names that differ in their last characters alone ("G1" to "G99999") have
+// text hashes close together: in the registry's table, probed linearly,
+// they pile up, and finding one took tens of steps, each hashing the text
+// it passed. The table places names by the text hash mixed; the hash a
+// name keeps (which orders dictionaries) stays the text hash.
+struct GNameRegistryTraits {
+    static size_t Hash(const GBuffer& key) {
+        uint32_t h = key.Hash();
+        h ^= h >> 16;
+        h *= 0x85ebca6bu;
+        h ^= h >> 13;
+        h *= 0xc2b2ae35u;
+        h ^= h >> 16;
+        return h;
+    }
+    static bool Equal(const GBuffer& a, const GBuffer& b) { return a == b; }
+};
+
 struct GNameRegistry {
     GNameRegistry() : ids(7) {}
 
@@ -27,7 +45,7 @@ struct GNameRegistry {
         return id;
     }
 
-    GDict<GBuffer, int32_t> ids;
+    GDict<GBuffer, int32_t, GNameRegistryTraits> ids;
     GTable<GBuffer> texts;
     GTable<uint32_t> hashes;
 };

@@ -17,6 +17,7 @@
 #include "GAException.h"
 #include "GANumber.h"
 #include "GAFileLayer.h"
+#include "GName.h"
 #include "GODocument.h"
 #include "GOInitialize.h"
 #include "GOPage.h"
@@ -45,17 +46,21 @@ protected:
         std::vector<std::string> bodies = {"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[3 0 R]/Count 1>>",
                                            "<</Type/Page/Parent 2 0 R/MediaBox[0 0 100 100]>>"};
         bodies.insert(bodies.end(), extra.begin(), extra.end());
-        const std::string path = fScratch.File("values.pdf");
-        {
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out << ovtest::PdfOfBodies(bodies, "%PDF-1.7", "/Info 4 0 R");
-        }
-        fDocument.reset();
-        fDocument.reset(new Document(KvelSys::FileSpec(path), OpenOptions()));
+        Open(bodies, "/Info 4 0 R");
         GAObject info;
         Engine().GetInfo(info);
         return ConvertPdfDictionary(GADict(info));
     }
+    void Open(const std::vector<std::string>& bodies, const std::string& trailer = "") {
+        const std::string path = fScratch.File("values.pdf");
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << ovtest::PdfOfBodies(bodies, "%PDF-1.7", trailer);
+        }
+        fDocument.reset();
+        fDocument.reset(new Document(KvelSys::FileSpec(path), OpenOptions()));
+    }
+    GODocument& Pages() { return *fDocument->GetPdfDocument()->GetDocument(); }
     GADoc& Engine() { return fDocument->GetPdfDocument()->GetDocument()->GetGADoc(); }
 
     static std::string Text(const Dictionary& d) {
@@ -97,10 +102,34 @@ TEST_F(PdfValuesTest, CyclesAreCutWhereTheyCloseSharedValuesAreCopied) {
         Info({"<</Self 4 0 R /Next 5 0 R /V 1>>", "<</Back 4 0 R /X 6 0 R /Y [6 0 R 6 0 R]>>", "<</Leaf (l)>>"});
     EXPECT_EQ(Text(d), "<</Next <</X <</Leaf (l) >> /Y [<</Leaf (l) >> <</Leaf (l) >> ] >> /V 1 >>");
 
-    // A page dictionary reaches its page tree through /Parent and back.
-    GSharedObject<GOPage> page = fDocument->GetPdfDocument()->GetDocument()->GetPage(0);
+    // A page dictionary reaches its page tree through /Parent, without
+    // the way back down.
+    GSharedObject<GOPage> page = Pages().GetPage(0);
     const Dictionary pageValues = ConvertPdfDictionary(page->GetDict());
-    EXPECT_EQ(Text(pageValues), "<</MediaBox [0 0 100 100 ] /Parent <</Count 1 /Kids [] /Type (Pages) >> /Type (Page) >>");
+    EXPECT_EQ(Text(pageValues), "<</MediaBox [0 0 100 100 ] /Parent <</Count 1 /Type (Pages) >> /Type (Page) >>");
+}
+
+TEST_F(PdfValuesTest, APageCarriesTheNodesAboveItButNotItsSiblings) {
+    // Three pages under a node under the root; each node passes something down.
+    Open({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[3 0 R]/Count 3/Rotate 90>>",
+          "<</Type/Pages/Parent 2 0 R/Kids[4 0 R 5 0 R 6 0 R]/Count 3/MediaBox[0 0 50 50]>>",
+          "<</Type/Page/Parent 3 0 R/N 1>>", "<</Type/Page/Parent 3 0 R/N 2>>", "<</Type/Page/Parent 3 0 R/N 3>>"});
+    ASSERT_EQ(Pages().GetPageCount(), 3);
+    for (int32_t i = 0; i < 3; ++i) {
+        GSharedObject<GOPage> page = Pages().GetPage(i);
+        EXPECT_EQ(Text(ConvertPdfDictionary(page->GetDict())),
+                  "<</N " + std::to_string(i + 1) +
+                      " /Parent <</Count 3 /MediaBox [0 0 50 50 ] /Parent <</Count 3 /Rotate 90 /Type (Pages) >> "
+                      "/Type (Pages) >> /Type (Page) >>")
+            << i;
+    }
+    // The tree converted from its root still holds every page.
+    GADict catalog;
+    GAObject root;
+    Engine().GetCatalog(catalog).Get(root, GName("Pages"));
+    EXPECT_EQ(Text(ConvertPdfDictionary(GADict(root))),
+              "<</Count 3 /Kids [<</Count 3 /Kids [<</N 1 /Type (Page) >> <</N 2 /Type (Page) >> "
+              "<</N 3 /Type (Page) >> ] /MediaBox [0 0 50 50 ] /Type (Pages) >> ] /Rotate 90 /Type (Pages) >>");
 }
 
 TEST_F(PdfValuesTest, HostileNestingEndsInALengthError) {
@@ -229,7 +258,7 @@ TEST(PdfValuesCorpusTest, InfoDictionariesAgreeWithQpdfPageDictionariesConvert) 
                 }
             } catch (const GAException&) {
             }
-            // Every page dictionary, /Parent and the whole tree above it
+            // Every page dictionary, /Parent and the nodes above it
             // included, converts or ends in the size limit.
             const int32_t count = std::min<int32_t>(engine.GetPageCount(), 50);
             for (int32_t i = 0; i < count; ++i) {

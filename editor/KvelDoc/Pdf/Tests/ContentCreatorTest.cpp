@@ -222,6 +222,55 @@ TEST_F(ContentCreatorTest, AReadFailedContentKeepsItsEngineContent) {
     EXPECT_NE(GetPdfContentObject(*blue)->GetChanges(), 0u);
 }
 
+TEST_F(ContentCreatorTest, AnElementPutNextToItsAnchorMovesOnlyWhenElsewhereAndAlwaysMarksTheContent) {
+    const std::vector<GOContentObject*> items = EngineItems(*fTarget);
+    ASSERT_GE(items.size(), 3u);
+    struct Case {
+        int element, anchor;  // indexes into the items; -1: no anchor
+        bool before;
+        std::vector<int> order;  // the items' order afterwards
+    };
+    std::vector<int> same(items.size());
+    for (size_t i = 0; i < same.size(); ++i) same[i] = static_cast<int>(i);
+    std::vector<int> secondFirst = same, firstAfterSecond = same, lastAfterFirst = same, lastFirst = same;
+    std::swap(secondFirst[0], secondFirst[1]);
+    std::swap(firstAfterSecond[0], firstAfterSecond[1]);
+    lastAfterFirst.pop_back();
+    lastAfterFirst.insert(lastAfterFirst.begin() + 1, static_cast<int>(items.size()) - 1);
+    const int last = static_cast<int>(items.size()) - 1;
+    lastFirst.pop_back();
+    lastFirst.insert(lastFirst.begin(), last);
+    const std::vector<Case> cases = {
+        {1, 0, false, same},           {0, -1, false, same},          {0, 1, true, same},
+        {last, last - 1, false, same}, {1, -1, false, secondFirst},   {0, 1, false, firstAfterSecond},
+        {last, 0, false, lastAfterFirst}, {last, 0, true, lastFirst},  {0, 0, false, same},
+    };
+    for (bool tracking : {true, false}) {
+        for (const Case& c : cases) {
+            PdfPatternCache patterns;
+            PdfContentCreator creator(*fTarget, *fDocument->GetEngineDocument(), fContent.get(), patterns,
+                                      KvelObj::Transformation(), false, ClipList(), nullptr, false, false);
+            // Every case starts from the order read.
+            while (fTarget->GetCount() > 0) fTarget->Remove(fTarget->GetAt(0));
+            for (GOContentObject* item : items) fTarget->Append(item);
+            if (!tracking) fTarget->DisableTracking();
+            fTarget->ClearModified();
+            creator.InsertAfterAnchor(items[c.element], c.anchor < 0 ? nullptr : items[c.anchor], c.before);
+            std::vector<GOContentObject*> expected;
+            for (int index : c.order) expected.push_back(items[index]);
+            const std::string what = std::to_string(c.element) + " next to " + std::to_string(c.anchor) +
+                                     (c.before ? " before" : " after") + (tracking ? "" : ", not tracking");
+            EXPECT_EQ(EngineItems(*fTarget), expected) << what;
+            // Putting an element back where it stands still changes the
+            // content, as taking it out and in again did; putting it next to
+            // itself changes nothing.
+            EXPECT_EQ(fTarget->IsModified(), tracking && c.element != c.anchor) << what;
+            EXPECT_EQ(items[c.element]->GetParent(), fTarget) << what;
+            fTarget->EnableTracking();
+        }
+    }
+}
+
 TEST_F(ContentCreatorTest, AContentWithoutEngineContentIsWrittenFromScratch) {
     FormContent scratch(fDocument.get());
     Path* red = PathAt(10, 10);

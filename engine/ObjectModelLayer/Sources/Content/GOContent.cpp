@@ -65,6 +65,14 @@ int32_t GOContent::InsertRelative(GOContentObject* anchor, GOContentObject* chil
     return index;
 }
 
+bool GOContent::IsPlacedNextTo(GOContentObject* anchor, GOContentObject* child, bool before) const {
+    const int32_t index = child ? IndexOf(child) : -1;
+    if (index < 0) return false;
+    if (anchor == nullptr) return index == 0;
+    const int32_t neighbour = before ? index + 1 : index - 1;
+    return neighbour >= 0 && neighbour < fItems.Count() && fItems[neighbour] == anchor;
+}
+
 void GOContent::InsertAt(int32_t index, GOContentObject* child) {
     if (!child) return;
     Settle();

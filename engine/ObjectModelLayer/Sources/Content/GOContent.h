@@ -39,6 +39,9 @@ public:
     // Inserts before or after `anchor`; the anchor's index, negative (and
     // nothing inserted) when the anchor is not in the content.
     virtual int32_t InsertRelative(GOContentObject* anchor, GOContentObject* child, bool before);
+    // Whether `child` stands right after `anchor` (right before it with the
+    // flag), or first without an anchor: where it would be put again.
+    bool IsPlacedNextTo(GOContentObject* anchor, GOContentObject* child, bool before) const;
     virtual void InsertAt(int32_t index, GOContentObject* child);
     // Takes the object out (the caller owns it then); an absent object is
     // returned and nothing changes.

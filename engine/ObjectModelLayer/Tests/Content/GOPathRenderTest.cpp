@@ -202,7 +202,11 @@ struct PathRenderRaster {
         in >> magic >> width >> height >> maxValue;
         if (magic != "P5" || maxValue != 255 || width <= 0 || height <= 0) return false;
         in.get();
-        pixels.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // The samples in one copy: taken a character at a time through the
+        // stream, they cost these checks seconds under the sanitizers.
+        const std::streamoff start = in.tellg();
+        if (start < 0) return false;
+        pixels = bytes.substr(static_cast<size_t>(start));
         return pixels.size() == static_cast<size_t>(width) * static_cast<size_t>(height);
     }
 

@@ -61,19 +61,26 @@ bool InsideClip(const ContentObject* object) {
 }
 
 // Every content object of the subtree, the root first, without recursion:
-// nesting read from files may be thousands deep.
+// nesting read from files may be thousands deep. Each is visited with a
+// state its parent's gives it (`down` makes a child's from its parent's).
+template <class State, class Down, class F>
+void ForSubtreeFrom(ContentObject& root, State first, Down down, F visit) {
+    std::vector<std::pair<ContentObject*, State>> pending{{&root, first}};
+    while (!pending.empty()) {
+        const auto [object, state] = pending.back();
+        pending.pop_back();
+        visit(*object, state);
+        const size_t end = pending.size();
+        for (ObjectIterator at = object->ChildrenBegin(), last = object->ChildrenEnd(); at != last; ++at)
+            pending.emplace_back(*at, down(state, **at));
+        std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(end), pending.end());
+    }
+}
+
 template <class F>
 void ForSubtree(ContentObject& root, F visit) {
-    std::vector<ContentObject*> pending{&root};
-    while (!pending.empty()) {
-        ContentObject* object = pending.back();
-        pending.pop_back();
-        visit(*object);
-        std::vector<ContentObject*> children;
-        for (ObjectIterator at = object->ChildrenBegin(), end = object->ChildrenEnd(); at != end; ++at)
-            children.push_back(*at);
-        pending.insert(pending.end(), children.rbegin(), children.rend());
-    }
+    ForSubtreeFrom(root, false, [](bool, ContentObject&) { return false; },
+                   [&](ContentObject& object, bool) { visit(object); });
 }
 
 void MarkSourceModified(Content* content) {
@@ -160,9 +167,12 @@ void ContentObject::Unregister(Content* content, bool notify) {
 void ContentObject::SetContent(Content* content) {
     Content* old = fContent;
     if (old == content || (old != nullptr && content != nullptr)) return;
-    ForSubtree(*this, [&](ContentObject& object) {
+    // Whether each object lies inside a clipping path follows from its
+    // parent's: a walk up from every object would take time quadratic in
+    // the depth of the subtree.
+    const auto down = [](bool clip, ContentObject& child) { return clip || (child.flags & kClippingPath) != 0; };
+    ForSubtreeFrom(*this, InsideClip(this), down, [&](ContentObject& object, bool clip) {
         if (object.fContent == content || (object.fContent != nullptr && content != nullptr)) return;
-        const bool clip = InsideClip(&object);
         if (content != nullptr)
             object.Register(content, !clip && !content->IsBeingParsed());
         else

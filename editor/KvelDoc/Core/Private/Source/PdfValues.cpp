@@ -27,13 +27,19 @@ std::string BytesOf(const GBuffer& buffer) {
 
 class Converter {
 public:
-    void Fill(Dictionary& out, const GADict& in) {
+    // `upward`: the dictionary is a tree node reached from one of its
+    // children through "Parent", and its "Kids" are left out. They lead
+    // back down to every sibling: one page would otherwise carry its whole
+    // page tree, and converting each page would take time quadratic in the
+    // pages. What is inherited from above stays.
+    void Fill(Dictionary& out, const GADict& in, bool upward = false) {
         Enter(in);
         GADictIterator entries(in);
         GName key("");
         GAObject value;
         while (entries.Next(key, value)) {
             const std::string name = BytesOf(key.GetText());
+            if (upward && name == "Kids") continue;
             switch (Kind(value)) {
             case kGABool: Count(), out.SetBooleanValue(name, GABool(value).GetValue()); break;
             case kGANumber: SetNumber(out, name, GANumber(value)); break;
@@ -45,7 +51,7 @@ public:
                 break;
             case kGADict:
                 Count();
-                Fill(out.CreateDictionaryValue(name), GADict(value));
+                Fill(out.CreateDictionaryValue(name), GADict(value), name == "Parent");
                 break;
             default: break;
             }

@@ -4,7 +4,9 @@
 // Integers, reals, booleans, strings (their bytes), names (their bytes, as
 // strings), arrays and dictionaries are converted; references are followed.
 // Nulls and streams are left out: neither is a value here. An integer
-// outside 32 bits becomes a real rather than wrapping.
+// outside 32 bits becomes a real rather than wrapping. A dictionary reached
+// through "Parent" comes without its "Kids": a page (a field, any tree node)
+// carries the nodes above it and what they pass down, not its siblings.
 //
 // Outside input: a reference back to a container being converted (a
 // dictionary holding itself) leaves that entry out; nesting deeper than

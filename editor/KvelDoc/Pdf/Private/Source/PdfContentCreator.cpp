@@ -266,6 +266,14 @@ std::shared_ptr<PdfContentObject> PdfContentCreator::AdoptBinding(ContentObject&
 
 void PdfContentCreator::InsertAfterAnchor(GOContentObject* element, GOContentObject* anchor, bool before) {
     if (element == nullptr || element == anchor) return;
+    // Writing a content again finds most elements where they belong already:
+    // taking each out and putting it back would shift the list behind it
+    // twice per element. The content is marked changed all the same, as the
+    // move would have marked it.
+    if (element->GetParent() == fTarget && fTarget->IsPlacedNextTo(anchor, element, before)) {
+        fTarget->MarkModified();
+        return;
+    }
     if (GOContent* parent = element->GetParent()) parent->Remove(element);
     if (anchor == nullptr) {
         fTarget->InsertAt(0, element);
