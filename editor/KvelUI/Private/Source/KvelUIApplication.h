@@ -129,6 +129,11 @@ public:
     // A pane or window going away is forgotten as the one under the pointer.
     static void ForgetPointerPane(const KvelUIPane* pane);
     static void ForgetPointerWindow(const KvelUIWindow* window);
+    // A pane that went away while it held the focus is no longer the focus
+    // pane; nothing is told, the pane is gone.
+    void ForgetFocusPane(const KvelUIPane* pane) {
+        if (fFocusPane == pane) fFocusPane = nullptr;
+    }
     // The process-wide modifier state, with the space flag.
     static uint32_t GetModifierState();
     static bool IsModifierKey(uint32_t keyCode) { return keyCode >= 16 && keyCode <= 18; }

@@ -105,6 +105,9 @@ KvelUIPane::~KvelUIPane() {
     fLayout = nullptr;
     delete fImp;
     fImp = nullptr;
+    // The system may hand the focus to this pane's window while it is being
+    // destroyed (after the check above); the application must not keep it.
+    if (KvelUIApplication* still = KvelUIApplication::GetApplication()) still->ForgetFocusPane(this);
 }
 
 void KvelUIPane::TakeID(uint32_t id) {
