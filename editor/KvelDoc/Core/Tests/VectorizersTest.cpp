@@ -77,9 +77,6 @@ public:
     int32_t streams = 0;
 };
 
-}  // namespace vectorizers_test
-
-using namespace vectorizers_test;
 
 TEST(VectorizersTest, EdgeCases) {
     Ready();
@@ -331,3 +328,5 @@ TEST(VectorizersTest, UsedColorsOfAContent) {
     ASSERT_EQ(used.size(), 4u);
     for (const auto* ink : {&spotA, &spotB, &picture_support::Process(0), &picture_support::Process(3)}) EXPECT_NE(used.Find(*ink), used.end());
 }
+
+}  // namespace vectorizers_test
