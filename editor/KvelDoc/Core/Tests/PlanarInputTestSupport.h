@@ -141,9 +141,10 @@ inline KvelDoc::Path* FilledRect(int32_t x, int32_t y, int32_t w, int32_t h, flo
 inline KvelDoc::GeoMapperInputStack::Filter AllObjects() { return KvelDoc::True<KvelDoc::ContentObject>(); }
 
 // The area of the regions some element covers, by the shoelace formula over
-// the map's envelope of them.
+// the map's envelope of them (the integer map, built in one sweep).
 inline double CoveredArea(const GeoMapper::Input::TStack& stack) {
-    const GeoMapper::TGraphOptions options;
+    GeoMapper::TGraphOptions options;
+    options.secondStage = 0;
     const GeoMapper::TGraph graph(stack, &options);
     const GeoMapper::TNonEmptyFillSelector selector;
     KvelObj::CompoundEngine engine;
