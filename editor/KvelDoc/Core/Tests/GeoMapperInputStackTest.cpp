@@ -8,6 +8,7 @@
 #include <boost/ptr_container/exception.hpp>
 
 #include "CopyContext.h"
+#include "ShadingPaint.h"
 #include "PatternPaint.h"
 #include "PlanarInputTestSupport.h"
 
@@ -297,6 +298,22 @@ TEST(GeoMapperInputStackTest, HostileContent) {
         EXPECT_THROW(stack.Populate(content, AllObjects(), true, true), std::runtime_error);
         EXPECT_EQ(stack.elements.size(), 2u);
         EXPECT_EQ(InputChildren(stack.GetStack().GetRoot()).size(), 2u);
+    }
+    // A shading whose extent reaches past the map's frame: its clip is cut
+    // at the frame instead of refused.
+    {
+        KvelColor::ChannelList channels;
+        channels.GetEntries().emplace_back(0, &picture_support::Process(0));
+        KvelPaint::DefaultShadingPaintFactory shading(KvelPaint::Paint::FreeFormShading, channels);
+        shading.GetBoundingBox() = KvelPaint::PdfRectangle(-1e9, -1e9, 2e9, 2e9);
+        FormContent content;
+        Path* painted = PlainRect(0, 0, 1000, 1000);
+        painted->SetFillPaint(shading.CreatePaint());
+        content.AddObject(painted);
+        GeoMapperOpaqueInputStack stack(nullptr);
+        EXPECT_NO_THROW(stack.Populate(content, AllObjects(), false, false));
+        EXPECT_EQ(CountKind(InputMasks(InputChildren(stack.GetStack().GetRoot()).at(0)), TObject::kHardMask), 1u);
+        EXPECT_DOUBLE_EQ(CoveredArea(stack.GetStack()), 1000000.0);
     }
     // An empty filter at the first object; none adopted.
     {
