@@ -216,6 +216,9 @@ public:
     int32_t OwnerCount() const;
     TObject* Owner(int32_t i) const;
     bool IsFinished() const { return finished != 0; }
+    // Closes a pending contour and keeps what was drawn: the path's drawing
+    // buffer goes back to the stack, and nothing more is drawn into it.
+    void Finish() { FinishDrawing(); }
 
     uint8_t included = 1;
     uint8_t mark = 0;

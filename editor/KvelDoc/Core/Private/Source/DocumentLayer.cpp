@@ -1,4 +1,5 @@
 #include "DocumentLayer.h"
+#include "OpiForms.h"
 #include "TransparencyWriter.h"
 
 #include <iostream>
@@ -103,10 +104,11 @@ void RegisterMarkWriters() {
     LayerLog() << "mark writers installed\n";
 }
 
-// The save hooks of the whole document: none of this build's writers needs
-// one yet.
+// The save hooks of the whole document: soft-masked leaves moved into groups
+// and OPI pictures wrapped in forms.
 void RegisterDocumentWriterHooks() {
     RegisterSoftMaskSaveStep();
+    RegisterOpiFormSaveStep();
     LayerLog() << "document writers installed\n";
 }
 
