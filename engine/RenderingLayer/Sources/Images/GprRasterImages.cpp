@@ -180,6 +180,7 @@ void GprRaster::InitFromImage(const GprRect& rect, const GMatrixBase<double>& m,
                     if (!(fx > box[0] && fx < box[2] && fy > box[1] && fy < box[3])) continue;
                     const int32_t x = static_cast<int32_t>(fx), y = static_cast<int32_t>(fy);
                     if (!Contains(x, y)) continue;
+                    WriteRow(y);
                     const int32_t at = PixelIndex(fRect, x, y);
                     for (int32_t c = 0; c < kept; ++c) fPlanes[c][at] = sample[c];
                     fShape[at] = shape;
@@ -198,6 +199,7 @@ void GprRaster::InitFromImage(const GprRect& rect, const GMatrixBase<double>& m,
                         if (!(fx > box[0] && fx < box[2] && fy > box[1] && fy < box[3])) continue;
                         const int32_t x = static_cast<int32_t>(fx), y = static_cast<int32_t>(fy);
                         if (!Contains(x, y)) continue;
+                        WriteRow(y);
                         const int32_t at = PixelIndex(fRect, x, y);
                         for (int32_t c = 0; c < kept; ++c) fPlanes[c][at] = sample[c];
                         fShape[at] = shape;

@@ -227,3 +227,9 @@ void GprComponentVector::Resize(int32_t n) {
     if (n > fCount) std::fill(fData + fCount, fData + n, 0.0);
     fCount = n;
 }
+
+void GprComponentVector::ResizeUnwritten(int32_t n) {
+    if (n < 0) n = 0;
+    Reserve(n);
+    fCount = n;
+}

@@ -34,6 +34,9 @@ public:
     void Fill(int32_t n, double x);
     // n values: those in use stay, new ones are 0.
     void Resize(int32_t n);
+    // n values: those in use stay, new ones hold whatever the block held
+    // and are written by the caller before anything reads them.
+    void ResizeUnwritten(int32_t n);
 
 private:
     void Replace(int32_t capacity, bool keep);

@@ -294,6 +294,7 @@ void GprRaster::PaintSpan(int32_t xFrom, int32_t xTo, int32_t y, const GprChanne
     xFrom = std::max(xFrom, fRect.x0);
     xTo = std::min(xTo, fRect.x1);
     if (xTo <= xFrom) return;
+    WriteRow(y);
     const PaintSourceScale scale(params, y);
     const int32_t base = PixelIndex(fRect, xFrom, y);
     if (PaintIsPlain(*this, blendMode, overprint)) {
@@ -345,7 +346,9 @@ void GprRaster::ReadRowSpan(int32_t xFrom, int32_t xTo, int32_t y, GprRowBuffer&
     // the buffer holds its channels, 0 in those the raster has no plane for.
     const int32_t n = fProcessCount, m = out.SpotCount(), planes = std::min(m, SpotCount());
     const double empty = GprIsSubtractive(fContext.colorSpace.Get()) ? 0.0 : 1.0;
-    const PaintRowWindow window = PaintWindowOf(this, y);
+    // An unwritten row reads as the transparent pixels it stands for.
+    const bool unwritten = y >= fRect.y0 && y < fRect.y1 && RowUnwritten(y);
+    const PaintRowWindow window = unwritten ? PaintRowWindow() : PaintWindowOf(this, y);
     double* process = out.Process().Data();
     double* spots = out.Spots().Data();
     for (int32_t x = out.X0(); x < out.X1(); ++x) {
@@ -376,7 +379,10 @@ void GprRaster::CompositeRowSpan(int32_t xFrom, int32_t xTo, int32_t y, const Gp
     if (y < fRect.y0 || y >= fRect.y1 || y < sr.y0 || y >= sr.y1) return;
     xFrom = std::max({xFrom, fRect.x0, sr.x0});
     xTo = std::min({xTo, fRect.x1, sr.x1});
-    if (xTo <= xFrom) return;
+    // A source row never written has no shape: it leaves every pixel as
+    // it is.
+    if (xTo <= xFrom || source.RowUnwritten(y)) return;
+    WriteRow(y);
     const PaintSourceScale scale(params, y);
     const int32_t base = PixelIndex(fRect, xFrom, y);
     // Normal composites outside knockout groups go straight onto the
@@ -528,6 +534,7 @@ bool GprRaster::CompositeOntoColor(const GOColorSpec& color, GprChannelSet* chan
                                    const GprSourceObjectContext& context) {
     GprComponentVector background;
     if (!OntoColorBackground(color, channels, context, background)) return false;
+    WriteUnwrittenRows();
     const int32_t count = fPlanes.Count();
     PlanePointers<double> planes(count);
     for (int32_t c = 0; c < count; ++c) planes[c] = fPlanes[c].Data();
@@ -568,16 +575,32 @@ void GprRaster::ReadComponentsOntoColor(int32_t from, int32_t to, const GprCompo
     std::vector<double> run(static_cast<size_t>(std::max(kOntoColorReadRun, count)));
     const int32_t perRun = std::max(1, kOntoColorReadRun / count);
     double rShape = 0, rRatio = 0;
-    WithKnownPlaneCount(count, [&](auto known) {
-        for (int32_t i = from; i < to; i += perRun) {
-            const int32_t n = std::min(perRun, to - i);
-            for (int32_t j = 0; j < n; ++j) {
-                OntoColorPixel<decltype(known)::value>(planes.Data(), count, shape, ratio, i + j, background.Data(),
-                                                       run.data() + j * count, rShape, rRatio);
+    // A pixel of an unwritten row has no shape: it reads as the colour.
+    std::vector<double> blank;
+    for (int32_t segment = from; segment < to;) {
+        bool unwritten = false;
+        const int32_t end = AlikeRowsEnd(segment, to, unwritten);
+        if (unwritten) {
+            if (blank.empty()) {
+                for (int32_t j = 0; j < perRun; ++j) blank.insert(blank.end(), background.Data(), background.Data() + count);
             }
-            out.AppendRange(run.data(), n * count);
+            for (int32_t i = segment; i < end; i += perRun)
+                out.AppendRange(blank.data(), std::min(perRun, end - i) * count);
+            segment = end;
+            continue;
         }
-    });
+        WithKnownPlaneCount(count, [&](auto known) {
+            for (int32_t i = segment; i < end; i += perRun) {
+                const int32_t n = std::min(perRun, end - i);
+                for (int32_t j = 0; j < n; ++j) {
+                    OntoColorPixel<decltype(known)::value>(planes.Data(), count, shape, ratio, i + j,
+                                                           background.Data(), run.data() + j * count, rShape, rRatio);
+                }
+                out.AppendRange(run.data(), n * count);
+            }
+        });
+        segment = end;
+    }
 }
 
 void GprRaster::ReadShapeAndOpacityOntoColor(int32_t from, int32_t to, GTable<double>& out) const {
@@ -590,12 +613,23 @@ void GprRaster::ReadShapeAndOpacityOntoColor(int32_t from, int32_t to, GTable<do
     const double* shape = fShape.Data();
     const double* ratio = fRatio.Data();
     double run[kOntoColorReadRun];
-    for (int32_t i = from; i < to; i += kOntoColorReadRun / 2) {
-        const int32_t n = std::min(kOntoColorReadRun / 2, to - i);
-        for (int32_t j = 0; j < n; ++j) {
-            // No planes: only the coverage is wanted.
-            OntoColorPixel<0>(nullptr, 0, shape, ratio, i + j, nullptr, nullptr, run[2 * j], run[2 * j + 1]);
+    for (int32_t segment = from; segment < to;) {
+        bool unwritten = false;
+        const int32_t end = AlikeRowsEnd(segment, to, unwritten);
+        for (int32_t i = segment; i < end; i += kOntoColorReadRun / 2) {
+            const int32_t n = std::min(kOntoColorReadRun / 2, end - i);
+            for (int32_t j = 0; j < n; ++j) {
+                if (unwritten) {
+                    // Opaque on the colour, as a pixel without shape is.
+                    run[2 * j] = 1;
+                    run[2 * j + 1] = 1;
+                    continue;
+                }
+                // No planes: only the coverage is wanted.
+                OntoColorPixel<0>(nullptr, 0, shape, ratio, i + j, nullptr, nullptr, run[2 * j], run[2 * j + 1]);
+            }
+            out.AppendRange(run, 2 * n);
         }
-        out.AppendRange(run, 2 * n);
+        segment = end;
     }
 }
