@@ -28,7 +28,7 @@ public:
     // keeps the values in use.
     void Reserve(int32_t n);
     // The count and values of `other`; a block that is too small is replaced
-    // by one of exactly that count (old values are not kept).
+    // by one of that count or a little more (old values are not kept).
     void Assign(const GprComponentVector& other);
     // n values, every one x.
     void Fill(int32_t n, double x);
