@@ -55,6 +55,8 @@ struct GprPaintParameters {
 };
 
 class GprRaster {
+    friend class GprSpanPainter;
+
 public:
     GprRaster();
     ~GprRaster();
@@ -233,6 +235,29 @@ private:
     // Per row from y0: 1 while the row's values are not written yet.
     mutable std::vector<uint8_t> fUnwritten;
     mutable int32_t fUnwrittenRows = 0;
+};
+
+// Paints one colour over spans of a raster (as GprRaster::PaintSpan does
+// each), working out once what every span of the colour needs: a glyph or
+// a small shape is many short spans. The colour, parameters and overprint
+// outlive the painter, and the raster's planes stay as they are while it
+// paints.
+class GprSpanPainter {
+public:
+    GprSpanPainter(GprRaster& raster, const GprChannelValues& color, const GprPaintParameters& params,
+                   int32_t blendMode, const GprOverprintInfo* overprint);
+    void Paint(int32_t xFrom, int32_t xTo, int32_t y);
+
+private:
+    GprRaster& fRaster;
+    const GprChannelValues& fColor;
+    const GprPaintParameters& fParams;
+    int32_t fBlendMode;
+    const GprOverprintInfo* fOverprint;
+    // Normal without knockout or overprint: straight onto the planes.
+    bool fPlain;
+    std::vector<double*> fPlanes;
+    std::vector<double> fValues;
 };
 
 // The luminosity of process components: gray as it is, RGB and CMYK by
