@@ -325,3 +325,83 @@ TEST_F(GprRasterPaintingTest, ReadingOntoAColourGivesWhatTheCompositeInPlaceStor
     EXPECT_FALSE(other.OntoColorBackground(paper, none.Get(), GprSourceObjectContext::ForOtherObjects(), background));
     EXPECT_FALSE(other.CompositeOntoColor(paper, none.Get(), GprSourceObjectContext::ForOtherObjects()));
 }
+
+namespace {
+
+// Every value a row buffer holds, in one list.
+std::vector<double> RowValues(const GprRowBuffer& row) {
+    std::vector<double> all;
+    for (const GprComponentVector* v : {&row.Process(), &row.Spots(), &row.Shape(), &row.Alpha()})
+        all.insert(all.end(), v->Data(), v->Data() + v->Count());
+    return all;
+}
+
+}  // namespace
+
+// A transparent raster whose rows are written only as they are painted
+// reads, through every reader, the bits of one whose every pixel was
+// stored transparent first: painted rows, rows never painted, as it lies,
+// on a colour, as a row, composited onto another raster, and as planes.
+TEST_F(GprRasterPaintingTest, RowsNeverPaintedReadAsTransparentPixels) {
+    GSharedObject<GprChannelSet> none(Channels({}));
+    GSharedObject<GprChannelSet> gold(Channels({"Gold"}));
+    GTable<double> grayWhite;
+    grayWhite.Append(1);
+    struct Case {
+        const char* name;
+        GOColorSpaceResource* space;
+        GprChannelSet* channels;
+        GprChannelValues colour;
+        GOColorValue* paper;
+    };
+    const Case cases[] = {
+        {"gray", Gray(), none.Get(), Colour({0.3}, {}), new GOColorNValue(grayWhite)},
+        {"rgb", RGB(), none.Get(), Colour({0.2, 0.4, 0.6}, {}), new GORGBValue(1, 1, 1)},
+        {"cmyk and a spot", CMYK(), gold.Get(), Colour({0.1, 0.2, 0, 0.4}, {0.7}), new GOCMYKValue(0, 0, 0.1, 0)},
+    };
+    const GprRect rect{2, 5, 9, 11};
+    GprPaintParameters half;
+    half.opacityFactor = 0.5;
+    for (const Case& c : cases) {
+        const GOColorSpec paper(c.space, c.paper);
+        GprRaster lazy, written;
+        for (GprRaster* r : {&lazy, &written}) r->InitTransparent(rect, c.space, c.channels);
+        GprPixel transparent;
+        written.TransparentPixel(transparent);
+        for (int32_t k = 0; k < written.PixelCount(); ++k) written.StorePixel(k, transparent);
+        for (GprRaster* r : {&lazy, &written}) {
+            r->PaintSpan(3, 7, 6, c.colour, GprPaintParameters(), 0, nullptr);
+            r->PaintSpan(0, 20, 9, c.colour, half, 0, nullptr);
+            r->ClearShapeSpan(0, 4, 10);
+        }
+        // Readers that leave the rows as they are come first.
+        GprComponentVector background;
+        ASSERT_TRUE(lazy.OntoColorBackground(paper, c.channels, GprSourceObjectContext::ForOtherObjects(), background))
+            << c.name;
+        for (const auto& range : {std::pair<int32_t, int32_t>{0, 42}, {3, 30}, {20, 22}}) {
+            GTable<double> expected, actual;
+            written.ReadComponentsOntoColor(range.first, range.second, background, expected);
+            written.ReadShapeAndOpacityOntoColor(range.first, range.second, expected);
+            lazy.ReadComponentsOntoColor(range.first, range.second, background, actual);
+            lazy.ReadShapeAndOpacityOntoColor(range.first, range.second, actual);
+            EXPECT_EQ(Bits(actual), Bits(expected)) << c.name << " " << range.first << ".." << range.second;
+        }
+        for (int32_t y = rect.y0 - 1; y <= rect.y1; ++y) {
+            GprColorSetup setup;
+            GprRowBuffer expected(setup), actual(setup);
+            written.ReadRowSpan(0, 12, y, expected);
+            lazy.ReadRowSpan(0, 12, y, actual);
+            EXPECT_EQ(RowValues(actual), RowValues(expected)) << c.name << " row " << y;
+        }
+        GprRaster ontoLazy, ontoWritten;
+        for (GprRaster* r : {&ontoLazy, &ontoWritten}) r->InitFilled({0, 4, 12, 12}, paper, c.channels);
+        ontoLazy.CompositeRaster(lazy, GprSourceObjectContext::Default(), GprPaintParameters(), 0, nullptr);
+        ontoWritten.CompositeRaster(written, GprSourceObjectContext::Default(), GprPaintParameters(), 0, nullptr);
+        EXPECT_EQ(Everything(ontoLazy), Everything(ontoWritten)) << c.name;
+        // The planes as stored, every row written for them.
+        for (int32_t k = 0; k < lazy.PlaneCount(); ++k) {
+            EXPECT_EQ(rastertest::Values(lazy.Plane(k)), rastertest::Values(written.Plane(k))) << c.name << " " << k;
+        }
+        EXPECT_EQ(Everything(lazy), Everything(written)) << c.name;
+    }
+}
