@@ -44,7 +44,7 @@ void* HeapBlock(Get get) {
 // Rendering makes and drops rasters of the same rectangle over and over
 // (a page's group, the page on its paper, the next page of the same size):
 // their planes are kept when dropped, up to a bound, and the next plane of
-// that size or a little smaller takes one instead of asking the heap, which
+// that size or smaller takes one instead of asking the heap, which
 // maps such blocks afresh and has every page of them faulted in again. The
 // bound holds a page at 150 dpi and an image as large beside it. A kept
 // block reads as freed memory to the address checker until it is taken.
@@ -56,13 +56,15 @@ class KeptBlocks {
 public:
     // Room for every kept block at once: keeping one never allocates.
     KeptBlocks() { fBlocks.reserve(kKeptBlocksMax); }
-    // The smallest kept block of `bytes` up to a quarter more (the newest
+    // The smallest kept block of `bytes` up to twice as many (the newest
     // of those), its size in `bytes`; null when there is none. Pages a
-    // little smaller than the last (a letter page after an A4 one) take
-    // its blocks rather than new ones.
+    // little smaller than the last (a letter page after an A4 one), and
+    // images smaller than the page, take kept blocks rather than new ones;
+    // a kept block is held memory already, so a larger one costs nothing
+    // more while it serves.
     void* Take(size_t& bytes) {
         ovplatform::CriticalSectionGuard guard(fLock);
-        const size_t most = bytes + bytes / 4;
+        const size_t most = 2 * bytes;
         size_t best = fBlocks.size();
         for (size_t i = fBlocks.size(); i-- > 0;) {
             const size_t size = fBlocks[i].bytes;
