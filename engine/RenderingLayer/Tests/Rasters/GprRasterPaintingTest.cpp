@@ -24,6 +24,29 @@ using rastertest::PixelAt;
 
 class GprRasterPaintingTest : public rastertest::RasterTest {
 protected:
+    // The plane layouts the readings onto paper are made for (the plane
+    // counts they know and another), each with a paper of its space.
+    struct PaperCase {
+        const char* name;
+        GOColorSpaceResource* space;
+        GprChannelSet* channels;
+        GOColorValue* paper;
+    };
+    std::vector<PaperCase> PaperCases() {
+        if (!fNone.Get()) fNone = Channels({});
+        if (!fGold.Get()) fGold = Channels({"Gold"});
+        GTable<double> grayWhite;
+        grayWhite.Append(1);
+        return {
+            {"gray", Gray(), fNone.Get(), new GOColorNValue(grayWhite)},
+            {"rgb", RGB(), fNone.Get(), new GORGBValue(1, 1, 1)},
+            {"cmyk", CMYK(), fNone.Get(), new GOColorNValue(4)},
+            {"cmyk and a spot", CMYK(), fGold.Get(), new GOCMYKValue(0.1, 0, 0.2, 0)},
+        };
+    }
+    GSharedObject<GprChannelSet> fNone;
+    GSharedObject<GprChannelSet> fGold;
+
     // Every plane, the shape and the ratio of a raster.
     static std::vector<double> Everything(const GprRaster& r) {
         std::vector<double> all;
@@ -266,26 +289,10 @@ std::vector<uint64_t> Bits(const GTable<double>& values) {
 // raster and over part of it, for each plane count the readings are made
 // for and another; the raster read stays as it was.
 TEST_F(GprRasterPaintingTest, ReadingOntoAColourGivesWhatTheCompositeInPlaceStores) {
-    GSharedObject<GprChannelSet> none(Channels({}));
-    GSharedObject<GprChannelSet> gold(Channels({"Gold"}));
-    GTable<double> grayWhite;
-    grayWhite.Append(1);
-    struct Case {
-        const char* name;
-        GOColorSpaceResource* space;
-        GprChannelSet* channels;
-        GOColorValue* paper;
-    };
-    const Case cases[] = {
-        {"gray", Gray(), none.Get(), new GOColorNValue(grayWhite)},
-        {"rgb", RGB(), none.Get(), new GORGBValue(1, 1, 1)},
-        {"cmyk", CMYK(), none.Get(), new GOColorNValue(4)},
-        {"cmyk and a spot", CMYK(), gold.Get(), new GOCMYKValue(0.1, 0, 0.2, 0)},
-    };
     // Shape and alpha of the pixels: none, partial, opaque, opaque shape of
     // partial alpha, shape without alpha.
     const double coverage[][2] = {{0, 0}, {0.25, 0.1}, {1, 1}, {1, 0.5}, {0.6, 0}, {1, 1}, {0.5, 0.5}};
-    for (const Case& c : cases) {
+    for (const PaperCase& c : PaperCases()) {
         const GOColorSpec paper(c.space, c.paper);
         GprRaster made, composited;
         for (GprRaster* r : {&made, &composited}) {
@@ -319,11 +326,11 @@ TEST_F(GprRasterPaintingTest, ReadingOntoAColourGivesWhatTheCompositeInPlaceStor
     // Where the composite in place declines (another channel set), so does
     // the reading.
     GprRaster other;
-    other.InitTransparent({0, 0, 2, 2}, CMYK(), gold.Get());
+    other.InitTransparent({0, 0, 2, 2}, CMYK(), fGold.Get());
     GprComponentVector background;
     const GOColorSpec paper(CMYK(), new GOColorNValue(4));
-    EXPECT_FALSE(other.OntoColorBackground(paper, none.Get(), GprSourceObjectContext::ForOtherObjects(), background));
-    EXPECT_FALSE(other.CompositeOntoColor(paper, none.Get(), GprSourceObjectContext::ForOtherObjects()));
+    EXPECT_FALSE(other.OntoColorBackground(paper, fNone.Get(), GprSourceObjectContext::ForOtherObjects(), background));
+    EXPECT_FALSE(other.CompositeOntoColor(paper, fNone.Get(), GprSourceObjectContext::ForOtherObjects()));
 }
 
 namespace {
@@ -343,35 +350,23 @@ std::vector<double> RowValues(const GprRowBuffer& row) {
 // stored transparent first: painted rows, rows never painted, as it lies,
 // on a colour, as a row, composited onto another raster, and as planes.
 TEST_F(GprRasterPaintingTest, RowsNeverPaintedReadAsTransparentPixels) {
-    GSharedObject<GprChannelSet> none(Channels({}));
-    GSharedObject<GprChannelSet> gold(Channels({"Gold"}));
-    GTable<double> grayWhite;
-    grayWhite.Append(1);
-    struct Case {
-        const char* name;
-        GOColorSpaceResource* space;
-        GprChannelSet* channels;
-        GprChannelValues colour;
-        GOColorValue* paper;
-    };
-    const Case cases[] = {
-        {"gray", Gray(), none.Get(), Colour({0.3}, {}), new GOColorNValue(grayWhite)},
-        {"rgb", RGB(), none.Get(), Colour({0.2, 0.4, 0.6}, {}), new GORGBValue(1, 1, 1)},
-        {"cmyk and a spot", CMYK(), gold.Get(), Colour({0.1, 0.2, 0, 0.4}, {0.7}), new GOCMYKValue(0, 0, 0.1, 0)},
-    };
     const GprRect rect{2, 5, 9, 11};
     GprPaintParameters half;
     half.opacityFactor = 0.5;
-    for (const Case& c : cases) {
+    for (const PaperCase& c : PaperCases()) {
         const GOColorSpec paper(c.space, c.paper);
+        std::vector<double> process, spots;
+        for (int32_t k = 0; k < GprComponentCount(c.space); ++k) process.push_back(0.1 * (k + 2));
+        for (int32_t k = 0; k < c.channels->GetSpotCount(); ++k) spots.push_back(0.7);
+        const GprChannelValues colour = Colour(process, spots);
         GprRaster lazy, written;
         for (GprRaster* r : {&lazy, &written}) r->InitTransparent(rect, c.space, c.channels);
         GprPixel transparent;
         written.TransparentPixel(transparent);
         for (int32_t k = 0; k < written.PixelCount(); ++k) written.StorePixel(k, transparent);
         for (GprRaster* r : {&lazy, &written}) {
-            r->PaintSpan(3, 7, 6, c.colour, GprPaintParameters(), 0, nullptr);
-            r->PaintSpan(0, 20, 9, c.colour, half, 0, nullptr);
+            r->PaintSpan(3, 7, 6, colour, GprPaintParameters(), 0, nullptr);
+            r->PaintSpan(0, 20, 9, colour, half, 0, nullptr);
             r->ClearShapeSpan(0, 4, 10);
         }
         // Readers that leave the rows as they are come first.
