@@ -348,7 +348,7 @@ void GAllocator::RebuildIndex() {
 
 void* GAllocator::Allocate(size_t size) {
     const size_t rounded = RoundedSize(size);
-    ovplatform::FastLockGuard guard(fLock);
+    ovplatform::FastLockGuardUnlessAlone guard(fLock);
 
     if (rounded <= kSmallLimit) {
         Pool* pool = PoolFor(rounded);
@@ -410,7 +410,7 @@ void* GAllocator::Allocate(size_t size) {
 void GAllocator::Free(void* block, size_t size) {
     if (!block) return;
     const size_t rounded = RoundedSize(size);
-    ovplatform::FastLockGuard guard(fLock);
+    ovplatform::FastLockGuardUnlessAlone guard(fLock);
 
     if (rounded <= kSmallLimit) {
         Pool* pool = PoolFor(rounded);

@@ -2,6 +2,10 @@
 // A lock for short sections that are entered very often.
 #include <atomic>
 #include <cstdint>
+#if __has_include(<sys/single_threaded.h>)
+#include <sys/single_threaded.h>
+#define OV_HAS_SINGLE_THREADED 1
+#endif
 
 namespace ovplatform {
 
@@ -27,6 +31,24 @@ public:
     void Leave() {
         if (fState.exchange(kFree, std::memory_order_release) == kWaited) WakeOne();
     }
+    // As Enter and Leave; while the process runs one thread nobody else
+    // can take the lock or wait for it, and plain stores stand for the two
+    // atomic operations, which are most of what a small allocation costs.
+    // A thread started while the lock is held is seen when it is left.
+    void EnterUnlessAlone() {
+        if (IsAlone()) {
+            fState.store(kHeld, std::memory_order_relaxed);
+            return;
+        }
+        Enter();
+    }
+    void LeaveUnlessAlone() {
+        if (IsAlone()) {
+            fState.store(kFree, std::memory_order_relaxed);
+            return;
+        }
+        Leave();
+    }
 
 private:
     static constexpr int32_t kFree = 0;
@@ -35,6 +57,15 @@ private:
 
     void EnterContended(int32_t seen);
     void WakeOne();
+    // Whether this is the process's only thread; once another has started
+    // the answer stays false.
+    static bool IsAlone() {
+#ifdef OV_HAS_SINGLE_THREADED
+        return __libc_single_threaded != 0;
+#else
+        return false;
+#endif
+    }
 
     std::atomic<int32_t> fState{kFree};
 };
@@ -46,6 +77,18 @@ public:
     ~FastLockGuard() { fLock.Leave(); }
     FastLockGuard(const FastLockGuard&) = delete;
     FastLockGuard& operator=(const FastLockGuard&) = delete;
+
+private:
+    FastLock& fLock;
+};
+
+// Holds a fast lock for a scope with EnterUnlessAlone and LeaveUnlessAlone.
+class FastLockGuardUnlessAlone {
+public:
+    explicit FastLockGuardUnlessAlone(FastLock& lock) : fLock(lock) { lock.EnterUnlessAlone(); }
+    ~FastLockGuardUnlessAlone() { fLock.LeaveUnlessAlone(); }
+    FastLockGuardUnlessAlone(const FastLockGuardUnlessAlone&) = delete;
+    FastLockGuardUnlessAlone& operator=(const FastLockGuardUnlessAlone&) = delete;
 
 private:
     FastLock& fLock;

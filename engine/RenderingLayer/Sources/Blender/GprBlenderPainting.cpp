@@ -206,9 +206,8 @@ void GprPaintFlatColor(const RessHandle& region, const GOColorSpec& color, const
     GprOverprintLayer layer(region->Box(), blendMode, overprints, target, budget);
     GprRaster& destination = layer.Destination();
     const int32_t mode = layer.PaintBlendMode();
-    GprForEachSpan(region, [&](int32_t x0, int32_t x1, int32_t y) {
-        destination.PaintSpan(x0, x1, y, values, params, mode, overprint);
-    });
+    GprSpanPainter painter(destination, values, params, mode, overprint);
+    GprForEachSpan(region, [&](int32_t x0, int32_t x1, int32_t y) { painter.Paint(x0, x1, y); });
     layer.Close();
 }
 

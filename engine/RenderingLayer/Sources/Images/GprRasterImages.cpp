@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "GOImageFilterSource.h"
 #include "GOImageInterface.h"
@@ -73,8 +74,11 @@ void GprRaster::ImageSampleSteps(const GMatrixBase<double>& m, int64_t& alongRow
     alongColumn = GprSteps(std::sqrt(m.c * m.c + m.d * m.d));
 }
 
-void GprRaster::InitFromImage(const GprRect& rect, const GMatrixBase<double>& m, GOImageInterface& image,
+void GprRaster::InitFromImage(const GprRect& rect, const GMatrixBase<double>& matrix, GOImageInterface& image,
                               const GTable<int32_t>* colorKey, GprChannelSet* channels) {
+    // A copy of its own: the stores into the planes below cannot touch it,
+    // so its values stay in registers over the samples.
+    const GMatrixBase<double> m = matrix;
     GOColorSpaceResource* space = nullptr;
     if (image.IsImageMask())
         space = GOObjectFactory::GetInstance()->GetDeviceGraySpace();
@@ -100,7 +104,7 @@ void GprRaster::InitFromImage(const GprRect& rect, const GMatrixBase<double>& m,
     if (width <= 0 || height <= 0 || delivered <= 0 || PixelCount() == 0) return;
 
     int64_t su = 1, sv = 1;
-    ImageSampleSteps(m, su, sv);
+    ImageSampleSteps(matrix, su, sv);
     const double ax = m.a / su, ay = m.b / su;  // one sub-step along the row
     const double cx = m.c / sv, cy = m.d / sv;  // one sub-step along the column
     // Positions that truncate into the raster lie within a pixel of it.
@@ -128,6 +132,19 @@ void GprRaster::InitFromImage(const GprRect& rect, const GMatrixBase<double>& m,
                                  box[2] - Low(ax * (su - 1)), box[3] - Low(ay * (su - 1))};
     GTable<double> values;
     const int32_t keyIndex = keyed ? delivered - 1 : -1;
+    // The planes the samples go into, and the stores of one pixel.
+    std::vector<double*> planes(static_cast<size_t>(kept));
+    for (int32_t c = 0; c < kept; ++c) planes[static_cast<size_t>(c)] = fPlanes[c].Data();
+    double* const shapes = fShape.Data();
+    double* const ratios = fRatio.Data();
+    const int64_t rasterWidth = Width();
+    const auto put = [&](int32_t x, int32_t y, const double* sample, double shape) {
+        WriteRow(y);
+        const int64_t at = (y - fRect.y0) * rasterWidth + (x - fRect.x0);
+        for (int32_t c = 0; c < kept; ++c) planes[static_cast<size_t>(c)][at] = sample[c];
+        shapes[at] = shape;
+        ratios[at] = 1;
+    };
     // Samples no larger than a sub-step: one position each.
     const bool single = su == 1 && sv == 1;
     // The offset of that position from the sample's, the first sub-step's
@@ -180,10 +197,7 @@ void GprRaster::InitFromImage(const GprRect& rect, const GMatrixBase<double>& m,
                     if (!(fx > box[0] && fx < box[2] && fy > box[1] && fy < box[3])) continue;
                     const int32_t x = static_cast<int32_t>(fx), y = static_cast<int32_t>(fy);
                     if (!Contains(x, y)) continue;
-                    const int32_t at = PixelIndex(fRect, x, y);
-                    for (int32_t c = 0; c < kept; ++c) fPlanes[c][at] = sample[c];
-                    fShape[at] = shape;
-                    fRatio[at] = 1;
+                    put(x, y, sample, shape);
                     continue;
                 }
                 int64_t firstL, lastL;
@@ -198,10 +212,7 @@ void GprRaster::InitFromImage(const GprRect& rect, const GMatrixBase<double>& m,
                         if (!(fx > box[0] && fx < box[2] && fy > box[1] && fy < box[3])) continue;
                         const int32_t x = static_cast<int32_t>(fx), y = static_cast<int32_t>(fy);
                         if (!Contains(x, y)) continue;
-                        const int32_t at = PixelIndex(fRect, x, y);
-                        for (int32_t c = 0; c < kept; ++c) fPlanes[c][at] = sample[c];
-                        fShape[at] = shape;
-                        fRatio[at] = 1;
+                        put(x, y, sample, shape);
                     }
                 }
             }

@@ -58,6 +58,7 @@ double GprLuminosity(const GTable<double>& c) {
 }
 
 void GprRaster::ToLuminositySoftMask(GOFunction* transfer, const GTable<double>& backdrop, bool alphaIsShape) {
+    WriteUnwrittenRows();
     GprTransfer function(transfer);
     GTable<double> components;
     const int32_t n = PixelCount();
@@ -77,6 +78,7 @@ void GprRaster::ToLuminositySoftMask(GOFunction* transfer, const GTable<double>&
 }
 
 void GprRaster::ToAlphaSoftMask(GOFunction* transfer, bool alphaIsShape) {
+    WriteUnwrittenRows();
     GprTransfer function(transfer);
     const int32_t n = PixelCount();
     for (int32_t k = 0; k < n; ++k) {
@@ -88,6 +90,8 @@ void GprRaster::ToAlphaSoftMask(GOFunction* transfer, bool alphaIsShape) {
 
 void GprRaster::ApplyMaskRaster(const GprRaster& mask, bool alphaIsShape, const GTable<double>* matte) {
     if (mask.PlaneCount() < 1) return;
+    WriteUnwrittenRows();
+    mask.WriteUnwrittenRows();
     const GprComponentVector& gray = mask.fPlanes[0];
     // A matte of fewer components than planes un-premultiplies only those.
     const int32_t matted = matte ? std::min(matte->Count(), fPlanes.Count()) : 0;
@@ -108,6 +112,8 @@ void GprRaster::ApplyMaskRaster(const GprRaster& mask, bool alphaIsShape, const 
 
 void GprRaster::MaskShapeByGrayRaster(const GprRaster& g) {
     if (g.PlaneCount() < 1) return;
+    WriteUnwrittenRows();
+    g.WriteUnwrittenRows();
     const GprComponentVector& gray = g.fPlanes[0];
     GprForCommonPixels(fRect, g.fRect, [&](int32_t k, int32_t m) {
         if (g.fShape[m] == 0)

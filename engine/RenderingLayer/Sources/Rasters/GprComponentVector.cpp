@@ -44,29 +44,40 @@ void* HeapBlock(Get get) {
 // Rendering makes and drops rasters of the same rectangle over and over
 // (a page's group, the page on its paper, the next page of the same size):
 // their planes are kept when dropped, up to a bound, and the next plane of
-// exactly that size takes one instead of asking the heap, which maps such
-// blocks afresh and has every page of them faulted in again. A kept block
-// reads as freed memory to the address checker until it is taken.
+// that size or smaller takes one instead of asking the heap, which
+// maps such blocks afresh and has every page of them faulted in again. The
+// bound holds a page at 150 dpi and an image as large beside it. A kept
+// block reads as freed memory to the address checker until it is taken.
 constexpr size_t kKeptBlockMin = size_t(256) << 10;
-constexpr size_t kKeptBytesMax = size_t(96) << 20;
+constexpr size_t kKeptBytesMax = size_t(160) << 20;
 constexpr size_t kKeptBlocksMax = 48;
 
 class KeptBlocks {
 public:
     // Room for every kept block at once: keeping one never allocates.
     KeptBlocks() { fBlocks.reserve(kKeptBlocksMax); }
-    // A kept block of exactly `bytes`, or null.
-    void* Take(size_t bytes) {
+    // The smallest kept block of `bytes` up to twice as many (the newest
+    // of those), its size in `bytes`; null when there is none. Pages a
+    // little smaller than the last (a letter page after an A4 one), and
+    // images smaller than the page, take kept blocks rather than new ones;
+    // a kept block is held memory already, so a larger one costs nothing
+    // more while it serves.
+    void* Take(size_t& bytes) {
         ovplatform::CriticalSectionGuard guard(fLock);
+        const size_t most = 2 * bytes;
+        size_t best = fBlocks.size();
         for (size_t i = fBlocks.size(); i-- > 0;) {
-            if (fBlocks[i].bytes != bytes) continue;
-            void* p = fBlocks[i].data;
-            fBlocks.erase(fBlocks.begin() + static_cast<std::ptrdiff_t>(i));
-            fBytes -= bytes;
-            GPR_UNPOISON(p, bytes);
-            return p;
+            const size_t size = fBlocks[i].bytes;
+            if (size < bytes || size > most) continue;
+            if (best == fBlocks.size() || size < fBlocks[best].bytes) best = i;
         }
-        return nullptr;
+        if (best == fBlocks.size()) return nullptr;
+        void* p = fBlocks[best].data;
+        bytes = fBlocks[best].bytes;
+        fBlocks.erase(fBlocks.begin() + static_cast<std::ptrdiff_t>(best));
+        fBytes -= bytes;
+        GPR_UNPOISON(p, bytes);
+        return p;
     }
     // Keeps the block, giving the oldest back to the heap while the bound
     // is passed; false when the block is not one to keep.
@@ -105,45 +116,54 @@ KeptBlocks& Kept() {
     return *kept;
 }
 
-void* AllocateLargePages(size_t bytes) {
+// A block of large pages of at least `bytes`, its size in `bytes`: all of
+// its last page is the block's, so that planes of nearly the same size
+// come in the same sizes and a kept one serves the next.
+void* AllocateLargePages(size_t& bytes) {
     const size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
     void* p = HeapBlock([&] { return std::aligned_alloc(kLargePage, rounded); });
     ovplatform::AdviseLargePages(p, rounded);
+    bytes = std::min(rounded, static_cast<size_t>(INT32_MAX) * sizeof(double));
     return p;
 }
 
-double* AllocateValues(int32_t capacity) {
+// A kept block of at least `bytes`, its size in `bytes`, or null.
+void* TakeKept(size_t& bytes) {
+    if (bytes < kKeptBlockMin) return nullptr;
+    return Kept().Take(bytes);
+}
+
+// Room for `capacity` values at least; `capacity` becomes the block's.
+double* AllocateValues(int32_t& capacity) {
     if (capacity < 0) throw GMemoryException();
-    const size_t bytes = static_cast<size_t>(capacity) * sizeof(double);
-    if (bytes >= kKeptBlockMin) {
-        if (void* p = Kept().Take(bytes)) return static_cast<double*>(p);
+    size_t bytes = static_cast<size_t>(capacity) * sizeof(double);
+    void* p = TakeKept(bytes);
+    if (!p && bytes >= 2 * kLargePage) p = AllocateLargePages(bytes);
+    if (p) {
+        capacity = static_cast<int32_t>(bytes / sizeof(double));
+        return static_cast<double*>(p);
     }
-    if (bytes >= 2 * kLargePage) return static_cast<double*>(AllocateLargePages(bytes));
     return static_cast<double*>(GAllocator::Instance()->Allocate(bytes));
 }
 
-// `capacity` values of 0 (all bytes 0), released as FreeValues releases any
-// block. The allocator takes large blocks straight from the heap and gives
-// them back to it: one of those comes zeroed from the heap, which need not
-// write the pages it maps afresh; a smaller one is the allocator's, and a
-// plane of large pages is written, zeroed, and so is a kept one.
-double* AllocateZeroes(int32_t capacity) {
+// `capacity` values of 0 (all bytes 0) at least, `capacity` becoming the
+// block's, released as FreeValues releases any block. The allocator takes
+// large blocks straight from the heap and gives them back to it: one of
+// those comes zeroed from the heap, which need not write the pages it maps
+// afresh; a smaller one is the allocator's, and a plane of large pages is
+// written, zeroed, and so is a kept one (as far as the values asked for).
+double* AllocateZeroes(int32_t& capacity) {
     if (capacity < 0) throw GMemoryException();
     const size_t bytes = static_cast<size_t>(capacity) * sizeof(double);
-    if (bytes >= kKeptBlockMin) {
-        if (void* p = Kept().Take(bytes)) {
-            std::memset(p, 0, bytes);
-            return static_cast<double*>(p);
-        }
-    }
-    if (GAllocator::RoundedSize(bytes) <= GAllocator::kMediumLimit) {
+    if (bytes >= 2 * kLargePage || GAllocator::RoundedSize(bytes) <= GAllocator::kMediumLimit) {
         double* data = AllocateValues(capacity);
         std::memset(data, 0, bytes);
         return data;
     }
-    if (bytes >= 2 * kLargePage) {
-        void* p = AllocateLargePages(bytes);
+    size_t kept = bytes;
+    if (void* p = TakeKept(kept)) {
         std::memset(p, 0, bytes);
+        capacity = static_cast<int32_t>(kept / sizeof(double));
         return static_cast<double*>(p);
     }
     return static_cast<double*>(HeapBlock([&] { return std::calloc(1, bytes); }));
@@ -158,16 +178,19 @@ void FreeValues(double* data, int32_t capacity) {
 
 }  // namespace
 
-GprComponentVector::GprComponentVector()
-    : fData(AllocateValues(kInitialCapacity)), fCount(0), fCapacity(kInitialCapacity) {}
+GprComponentVector::GprComponentVector() : fData(nullptr), fCount(0), fCapacity(kInitialCapacity) {
+    fData = AllocateValues(fCapacity);
+}
 
 GprComponentVector::GprComponentVector(const GTable<double>& values)
-    : fData(AllocateValues(values.Count())), fCount(values.Count()), fCapacity(values.Count()) {
+    : fData(nullptr), fCount(values.Count()), fCapacity(values.Count()) {
+    fData = AllocateValues(fCapacity);
     if (fCount > 0) std::memcpy(fData, values.Data(), static_cast<size_t>(fCount) * sizeof(double));
 }
 
 GprComponentVector::GprComponentVector(const GprComponentVector& other)
-    : fData(AllocateValues(other.fCapacity)), fCount(other.fCount), fCapacity(other.fCapacity) {
+    : fData(nullptr), fCount(other.fCount), fCapacity(other.fCapacity) {
+    fData = AllocateValues(fCapacity);
     if (fCount > 0) std::memcpy(fData, other.fData, static_cast<size_t>(fCount) * sizeof(double));
 }
 
@@ -208,7 +231,7 @@ void GprComponentVector::Fill(int32_t n, double x) {
         // A new block of zeros (all bytes 0): a large one comes from the
         // heap without a pass over it.
         const int64_t doubled = 2 * static_cast<int64_t>(fCapacity);
-        const int32_t capacity = static_cast<int32_t>(std::min<int64_t>(INT32_MAX, std::max<int64_t>(n, doubled)));
+        int32_t capacity = static_cast<int32_t>(std::min<int64_t>(INT32_MAX, std::max<int64_t>(n, doubled)));
         double* data = AllocateZeroes(capacity);
         FreeValues(fData, fCapacity);
         fData = data;
@@ -225,5 +248,11 @@ void GprComponentVector::Resize(int32_t n) {
     if (n < 0) n = 0;
     Reserve(n);
     if (n > fCount) std::fill(fData + fCount, fData + n, 0.0);
+    fCount = n;
+}
+
+void GprComponentVector::ResizeUnwritten(int32_t n) {
+    if (n < 0) n = 0;
+    Reserve(n);
     fCount = n;
 }

@@ -28,12 +28,15 @@ public:
     // keeps the values in use.
     void Reserve(int32_t n);
     // The count and values of `other`; a block that is too small is replaced
-    // by one of exactly that count (old values are not kept).
+    // by one of that count or a little more (old values are not kept).
     void Assign(const GprComponentVector& other);
     // n values, every one x.
     void Fill(int32_t n, double x);
     // n values: those in use stay, new ones are 0.
     void Resize(int32_t n);
+    // n values: those in use stay, new ones hold whatever the block held
+    // and are written by the caller before anything reads them.
+    void ResizeUnwritten(int32_t n);
 
 private:
     void Replace(int32_t capacity, bool keep);

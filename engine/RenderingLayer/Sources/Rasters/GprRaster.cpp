@@ -118,6 +118,44 @@ void GprRaster::Reset(const GprRect& rect, const GprRasterContext& context) {
     fRect = rect;
     fContext = context;
     fProcessCount = GprComponentCount(context.colorSpace.Get());
+    fUnwritten.clear();
+    fUnwrittenRows = 0;
+}
+
+void GprRaster::WriteTransparentRow(int32_t row) const {
+    // Written through the planes' own blocks: the rows are this raster's
+    // storage even where a const reader asks for them.
+    auto* self = const_cast<GprRaster*>(this);
+    const int32_t width = Width();
+    const size_t from = static_cast<size_t>(row) * static_cast<size_t>(width);
+    const double empty = GprIsSubtractive(fContext.colorSpace.Get()) ? 0.0 : 1.0;
+    for (int32_t c = 0; c < self->fPlanes.Count(); ++c) {
+        double* plane = self->fPlanes[c].Data() + from;
+        std::fill(plane, plane + width, c < fProcessCount ? empty : 0.0);
+    }
+    std::fill(self->fShape.Data() + from, self->fShape.Data() + from + width, 0.0);
+    std::fill(self->fRatio.Data() + from, self->fRatio.Data() + from + width, 0.0);
+    fUnwritten[static_cast<size_t>(row)] = 0;
+    --fUnwrittenRows;
+}
+
+int32_t GprRaster::AlikeRowsEnd(int32_t i, int32_t to, bool& unwritten) const {
+    unwritten = false;
+    if (fUnwrittenRows == 0) return to;
+    const int32_t width = Width();
+    int32_t row = i / width;
+    unwritten = fUnwritten[static_cast<size_t>(row)] != 0;
+    const int32_t rows = Height();
+    while (row + 1 < rows && (fUnwritten[static_cast<size_t>(row + 1)] != 0) == unwritten &&
+           static_cast<int64_t>(row + 1) * width < to)
+        ++row;
+    return static_cast<int32_t>(std::min<int64_t>(to, static_cast<int64_t>(row + 1) * width));
+}
+
+void GprRaster::WriteAllRows() const {
+    for (int32_t row = 0; row < Height() && fUnwrittenRows > 0; ++row) {
+        if (fUnwritten[static_cast<size_t>(row)] != 0) WriteTransparentRow(row);
+    }
 }
 
 void GprRaster::FillPlanes(const GTable<double>* components, double coverage) {
@@ -125,6 +163,18 @@ void GprRaster::FillPlanes(const GTable<double>* components, double coverage) {
     const int32_t spots = fContext.channels ? fContext.channels->GetSpotCount() : 0;
     const double empty = GprIsSubtractive(fContext.colorSpace.Get()) ? 0.0 : 1.0;
     fPlanes.Reserve(fProcessCount + spots);
+    if (!components && coverage == 0 && n > 0) {
+        // Transparent: each row is written when it is first wanted.
+        for (int32_t k = 0; k < fProcessCount + spots; ++k) {
+            fPlanes.Append(GprComponentVector());
+            fPlanes[k].ResizeUnwritten(n);
+        }
+        fShape.ResizeUnwritten(n);
+        fRatio.ResizeUnwritten(n);
+        fUnwritten.assign(static_cast<size_t>(Height()), 1);
+        fUnwrittenRows = Height();
+        return;
+    }
     for (int32_t k = 0; k < fProcessCount + spots; ++k) {
         double value = 0;
         if (k < fProcessCount) value = components ? (k < components->Count() ? (*components)[k] : 0.0) : empty;
@@ -166,6 +216,7 @@ void GprRaster::ReadComponents(int32_t from, int32_t to, GTable<double>& out) co
     from = std::max(from, 0);
     to = std::min(to, PixelCount());
     if (to <= from) return;
+    WriteUnwrittenRows();
     const int32_t planes = fPlanes.Count();
     const int64_t total = static_cast<int64_t>(out.Count()) + static_cast<int64_t>(to - from) * planes;
     if (total > kRasterIntMax) throw GprSimpleException(kGprRasterTooLarge);
@@ -194,6 +245,7 @@ void GprRaster::ReadShapeAndOpacity(int32_t from, int32_t to, GTable<double>& ou
     from = std::max(from, 0);
     to = std::min(to, PixelCount());
     if (to <= from) return;
+    WriteUnwrittenRows();
     const int64_t total = static_cast<int64_t>(out.Count()) + 2 * static_cast<int64_t>(to - from);
     if (total > kRasterIntMax) throw GprSimpleException(kGprRasterTooLarge);
     out.Reserve(static_cast<int32_t>(total));
@@ -212,12 +264,14 @@ void GprRaster::ClearShapeSpan(int32_t xFrom, int32_t xTo, int32_t y) {
     if (y < fRect.y0 || y >= fRect.y1) return;
     xFrom = std::max(xFrom, fRect.x0);
     xTo = std::min(xTo, fRect.x1);
-    if (xTo <= xFrom) return;
+    // An unwritten row has no shape already.
+    if (xTo <= xFrom || RowUnwritten(y)) return;
     const int32_t k = PixelIndex(fRect, xFrom, y);
     std::fill(fShape.Data() + k, fShape.Data() + k + (xTo - xFrom), 0.0);
 }
 
 void GprRaster::ReadPixel(int32_t k, GprPixel& pixel) const {
+    WriteRowOf(k);
     pixel.process.Resize(fProcessCount);
     pixel.spots.Resize(SpotCount());
     for (int32_t c = 0; c < fProcessCount; ++c) pixel.process[c] = fPlanes[c][k];
@@ -227,6 +281,7 @@ void GprRaster::ReadPixel(int32_t k, GprPixel& pixel) const {
 }
 
 void GprRaster::StorePixel(int32_t k, const GprPixel& pixel) {
+    WriteRowOf(k);
     for (int32_t c = 0; c < fProcessCount; ++c) fPlanes[c][k] = c < pixel.process.Count() ? pixel.process[c] : 0.0;
     for (int32_t c = fProcessCount; c < fPlanes.Count(); ++c) {
         const int32_t s = c - fProcessCount;

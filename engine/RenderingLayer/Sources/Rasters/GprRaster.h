@@ -11,6 +11,7 @@
 // y0, the largest as x1 or y1), a reversed one, or one of more than 2^31 − 1
 // pixels is refused with kGprRasterTooLarge before anything is allocated.
 #include <cstdint>
+#include <vector>
 
 #include "GMatrixBase.h"
 #include "GOColorSpaceResource.h"
@@ -54,6 +55,8 @@ struct GprPaintParameters {
 };
 
 class GprRaster {
+    friend class GprSpanPainter;
+
 public:
     GprRaster();
     ~GprRaster();
@@ -103,9 +106,19 @@ public:
     int32_t PlaneCount() const { return fPlanes.Count(); }
     int32_t ProcessCount() const { return fProcessCount; }
     int32_t SpotCount() const { return fPlanes.Count() - fProcessCount; }
-    const GprComponentVector& Plane(int32_t k) const { return fPlanes[k]; }
-    const GprComponentVector& ShapePlane() const { return fShape; }
-    const GprComponentVector& OpacityRatioPlane() const { return fRatio; }
+    // The planes as stored: rows not yet written are written first.
+    const GprComponentVector& Plane(int32_t k) const {
+        WriteUnwrittenRows();
+        return fPlanes[k];
+    }
+    const GprComponentVector& ShapePlane() const {
+        WriteUnwrittenRows();
+        return fShape;
+    }
+    const GprComponentVector& OpacityRatioPlane() const {
+        WriteUnwrittenRows();
+        return fRatio;
+    }
     bool Contains(int32_t x, int32_t y) const { return x >= fRect.x0 && x < fRect.x1 && y >= fRect.y0 && y < fRect.y1; }
 
     // Appends, for each index in [from, to), the values of all planes in
@@ -187,6 +200,31 @@ private:
     void Reset(const GprRect& rect, const GprRasterContext& context);
     void FillPlanes(const GTable<double>* components, double coverage);
 
+    // A transparent raster is made without a pass over its planes: each
+    // row is written with the transparent values when it is first painted
+    // or read as stored, and a row never painted is read as transparent
+    // where it lies. A page's raster at print resolutions is tens of
+    // megabytes: writing it once more than its painting needs costs as
+    // much as painting a page-sized fill. The rows are written from const
+    // readers too, so a raster is not read from two threads at once.
+    bool RowUnwritten(int32_t y) const { return fUnwrittenRows > 0 && fUnwritten[y - fRect.y0] != 0; }
+    // Writes row y (inside the raster) when it is still unwritten.
+    void WriteRow(int32_t y) const {
+        if (RowUnwritten(y)) WriteTransparentRow(y - fRect.y0);
+    }
+    // The row of plane index k written.
+    void WriteRowOf(int32_t k) const {
+        if (fUnwrittenRows > 0) WriteRow(fRect.y0 + k / Width());
+    }
+    void WriteUnwrittenRows() const {
+        if (fUnwrittenRows > 0) WriteAllRows();
+    }
+    void WriteTransparentRow(int32_t row) const;
+    void WriteAllRows() const;
+    // The end of the indexes from i (up to `to`) that are alike, all in
+    // unwritten rows (`unwritten`) or all in written ones.
+    int32_t AlikeRowsEnd(int32_t i, int32_t to, bool& unwritten) const;
+
     GprRect fRect{0, 0, 0, 0};
     GprRasterContext fContext;
     int32_t fProcessCount = 0;
@@ -194,6 +232,32 @@ private:
     GTable<GprComponentVector> fPlanes;
     GprComponentVector fShape;
     GprComponentVector fRatio;
+    // Per row from y0: 1 while the row's values are not written yet.
+    mutable std::vector<uint8_t> fUnwritten;
+    mutable int32_t fUnwrittenRows = 0;
+};
+
+// Paints one colour over spans of a raster (as GprRaster::PaintSpan does
+// each), working out once what every span of the colour needs: a glyph or
+// a small shape is many short spans. The colour, parameters and overprint
+// outlive the painter, and the raster's planes stay as they are while it
+// paints.
+class GprSpanPainter {
+public:
+    GprSpanPainter(GprRaster& raster, const GprChannelValues& color, const GprPaintParameters& params,
+                   int32_t blendMode, const GprOverprintInfo* overprint);
+    void Paint(int32_t xFrom, int32_t xTo, int32_t y);
+
+private:
+    GprRaster& fRaster;
+    const GprChannelValues& fColor;
+    const GprPaintParameters& fParams;
+    int32_t fBlendMode;
+    const GprOverprintInfo* fOverprint;
+    // Normal without knockout or overprint: straight onto the planes.
+    bool fPlain;
+    std::vector<double*> fPlanes;
+    std::vector<double> fValues;
 };
 
 // The luminosity of process components: gray as it is, RGB and CMYK by

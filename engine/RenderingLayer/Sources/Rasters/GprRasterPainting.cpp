@@ -39,7 +39,11 @@ PaintRowWindow PaintWindowOf(const GprRaster* raster, int32_t y) {
 // The scaling of a source pixel by the paint's factors and mask.
 class PaintSourceScale {
 public:
-    PaintSourceScale(const GprPaintParameters& p, int32_t y) : fParams(p), fMask(PaintWindowOf(p.mask, y)) {}
+    PaintSourceScale(const GprPaintParameters& p, int32_t y)
+        : fParams(p),
+          fMask(PaintWindowOf(p.mask, y)),
+          fMaskShape(p.mask ? p.mask->ShapePlane().Data() : nullptr),
+          fMaskRatio(p.mask ? p.mask->OpacityRatioPlane().Data() : nullptr) {}
 
     void Apply(int32_t x, GprPixel& s) const { Apply(x, s.shape, s.alpha); }
     void Apply(int32_t x, double& shape, double& alpha) const {
@@ -52,15 +56,18 @@ public:
             alpha *= p.shapeFactor * p.opacityFactor * p.outsideShape * p.outsideOpacity;
         } else {
             const int32_t k = fMask.Index(x);
-            const double i = p.mask->ShapePlane()[k] * p.shapeFactor;
+            const double i = fMaskShape[k] * p.shapeFactor;
             shape *= i;
-            alpha *= i * p.mask->OpacityRatioPlane()[k] * p.opacityFactor;
+            alpha *= i * fMaskRatio[k] * p.opacityFactor;
         }
     }
 
 private:
     const GprPaintParameters& fParams;
     PaintRowWindow fMask;
+    // The mask's planes, taken once: as stored, every row written.
+    const double* fMaskShape;
+    const double* fMaskRatio;
 };
 
 // The compositing operation of a destination raster's context, with the
@@ -140,7 +147,10 @@ bool PaintIsPlain(const GprRaster& destination, int32_t blendMode, const GprOver
 class PlainGroupBackdrop {
 public:
     PlainGroupBackdrop(const GprRaster& destination, int32_t y)
-        : fBackdrop(destination.GetContext().backdrop), fWindow(PaintWindowOf(fBackdrop, y)) {}
+        : fBackdrop(destination.GetContext().backdrop),
+          fWindow(PaintWindowOf(fBackdrop, y)),
+          fShape(fBackdrop ? fBackdrop->ShapePlane().Data() : nullptr),
+          fRatio(fBackdrop ? fBackdrop->OpacityRatioPlane().Data() : nullptr) {}
 
     void Weights(int32_t x, double bAlpha, double sAlpha, double rAlpha, double& t, double& alphaB) const {
         if (!fBackdrop) {
@@ -153,7 +163,7 @@ public:
         double alpha0 = 0;
         if (fWindow.Holds(x)) {
             const int32_t k = fWindow.Index(x);
-            alpha0 = fBackdrop->ShapePlane()[k] * fBackdrop->OpacityRatioPlane()[k];
+            alpha0 = fShape[k] * fRatio[k];
         }
         t = sAlpha / GprBlendKernels::Union(rAlpha, alpha0);
         alphaB = GprBlendKernels::Union(bAlpha, alpha0);
@@ -162,6 +172,8 @@ public:
 private:
     const GprRaster* fBackdrop;
     PaintRowWindow fWindow;
+    const double* fShape;
+    const double* fRatio;
 };
 
 // Calls `run` with the plane count as a constant for the usual counts
@@ -290,49 +302,70 @@ void PlainCompositeSpan(double** planes, int32_t count, double* shape, double* r
 
 void GprRaster::PaintSpan(int32_t xFrom, int32_t xTo, int32_t y, const GprChannelValues& color,
                           const GprPaintParameters& params, int32_t blendMode, const GprOverprintInfo* overprint) {
-    if (y < fRect.y0 || y >= fRect.y1) return;
-    xFrom = std::max(xFrom, fRect.x0);
-    xTo = std::min(xTo, fRect.x1);
+    GprSpanPainter(*this, color, params, blendMode, overprint).Paint(xFrom, xTo, y);
+}
+
+GprSpanPainter::GprSpanPainter(GprRaster& raster, const GprChannelValues& color, const GprPaintParameters& params,
+                               int32_t blendMode, const GprOverprintInfo* overprint)
+    : fRaster(raster),
+      fColor(color),
+      fParams(params),
+      fBlendMode(blendMode),
+      fOverprint(overprint),
+      fPlain(PaintIsPlain(raster, blendMode, overprint)) {
+    if (!fPlain) return;
+    // The colour in the raster's planes: a missing value is 0.
+    const int32_t count = raster.fPlanes.Count();
+    fPlanes.resize(static_cast<size_t>(count));
+    fValues.resize(static_cast<size_t>(count));
+    for (int32_t c = 0; c < count; ++c) {
+        fPlanes[static_cast<size_t>(c)] = raster.fPlanes[c].Data();
+        const int32_t spot = c - raster.fProcessCount;
+        fValues[static_cast<size_t>(c)] = spot < 0 ? (c < color.process.Count() ? color.process[c] : 0.0)
+                                                   : (spot < color.spots.Count() ? color.spots[spot] : 0.0);
+    }
+}
+
+void GprSpanPainter::Paint(int32_t xFrom, int32_t xTo, int32_t y) {
+    GprRaster& raster = fRaster;
+    const GprRect& rect = raster.fRect;
+    if (y < rect.y0 || y >= rect.y1) return;
+    xFrom = std::max(xFrom, rect.x0);
+    xTo = std::min(xTo, rect.x1);
     if (xTo <= xFrom) return;
-    const PaintSourceScale scale(params, y);
-    const int32_t base = PixelIndex(fRect, xFrom, y);
-    if (PaintIsPlain(*this, blendMode, overprint)) {
-        // The colour in this raster's planes: a missing value is 0.
-        const int32_t count = fPlanes.Count();
-        PlanePointers<double> planes(count);
-        double inlineValues[16];
-        std::vector<double> heapValues(count > 16 ? count : 0);
-        double* values = count > 16 ? heapValues.data() : inlineValues;
-        for (int32_t c = 0; c < count; ++c) {
-            planes[c] = fPlanes[c].Data();
-            const int32_t spot = c - fProcessCount;
-            values[c] = spot < 0 ? (c < color.process.Count() ? color.process[c] : 0.0)
-                                 : (spot < color.spots.Count() ? color.spots[spot] : 0.0);
-        }
+    raster.WriteRow(y);
+    const PaintSourceScale scale(fParams, y);
+    const int32_t base = GprRaster::PixelIndex(rect, xFrom, y);
+    if (fPlain) {
+        const int32_t count = static_cast<int32_t>(fPlanes.size());
         WithKnownPlaneCount(count, [&](auto known) {
-            PlainPaintSpan<decltype(known)::value>(planes.Data(), count, fShape.Data(), fRatio.Data(), base, xFrom,
-                                                   xTo, values, scale, PlainGroupBackdrop(*this, y));
+            PlainPaintSpan<decltype(known)::value>(fPlanes.data(), count, raster.fShape.Data(), raster.fRatio.Data(),
+                                                   base, xFrom, xTo, fValues.data(), scale,
+                                                   PlainGroupBackdrop(raster, y));
         });
         return;
     }
+    const GprChannelValues& color = fColor;
+    const int32_t blendMode = fBlendMode;
+    const GprOverprintInfo* overprint = fOverprint;
     // The colour in this raster's counts: a missing value is 0.
     GprPixel source;
     source.process.Assign(color.process);
-    source.process.Resize(fProcessCount);
+    source.process.Resize(raster.ProcessCount());
     source.spots.Assign(color.spots);
-    source.spots.Resize(SpotCount());
-    PaintCompositor compositor(*this, y, blendMode, overprint);
+    source.spots.Resize(raster.SpotCount());
+    PaintCompositor compositor(raster, y, blendMode, overprint);
     GprPixel b, s, r;
     s.process.Assign(source.process);
     s.spots.Assign(source.spots);
     for (int32_t x = xFrom; x < xTo; ++x) {
         const int32_t k = base + (x - xFrom);
-        ReadPixel(k, b);
+        raster.ReadPixel(k, b);
         s.shape = 1;
         s.alpha = 1;
         scale.Apply(x, s);
         compositor.Composite(x, b, s, r);
-        StorePixel(k, r);
+        raster.StorePixel(k, r);
     }
 }
 
@@ -345,7 +378,9 @@ void GprRaster::ReadRowSpan(int32_t xFrom, int32_t xTo, int32_t y, GprRowBuffer&
     // the buffer holds its channels, 0 in those the raster has no plane for.
     const int32_t n = fProcessCount, m = out.SpotCount(), planes = std::min(m, SpotCount());
     const double empty = GprIsSubtractive(fContext.colorSpace.Get()) ? 0.0 : 1.0;
-    const PaintRowWindow window = PaintWindowOf(this, y);
+    // An unwritten row reads as the transparent pixels it stands for.
+    const bool unwritten = y >= fRect.y0 && y < fRect.y1 && RowUnwritten(y);
+    const PaintRowWindow window = unwritten ? PaintRowWindow() : PaintWindowOf(this, y);
     double* process = out.Process().Data();
     double* spots = out.Spots().Data();
     for (int32_t x = out.X0(); x < out.X1(); ++x) {
@@ -376,7 +411,10 @@ void GprRaster::CompositeRowSpan(int32_t xFrom, int32_t xTo, int32_t y, const Gp
     if (y < fRect.y0 || y >= fRect.y1 || y < sr.y0 || y >= sr.y1) return;
     xFrom = std::max({xFrom, fRect.x0, sr.x0});
     xTo = std::min({xTo, fRect.x1, sr.x1});
-    if (xTo <= xFrom) return;
+    // A source row never written has no shape: it leaves every pixel as
+    // it is.
+    if (xTo <= xFrom || source.RowUnwritten(y)) return;
+    WriteRow(y);
     const PaintSourceScale scale(params, y);
     const int32_t base = PixelIndex(fRect, xFrom, y);
     // Normal composites outside knockout groups go straight onto the
@@ -528,6 +566,7 @@ bool GprRaster::CompositeOntoColor(const GOColorSpec& color, GprChannelSet* chan
                                    const GprSourceObjectContext& context) {
     GprComponentVector background;
     if (!OntoColorBackground(color, channels, context, background)) return false;
+    WriteUnwrittenRows();
     const int32_t count = fPlanes.Count();
     PlanePointers<double> planes(count);
     for (int32_t c = 0; c < count; ++c) planes[c] = fPlanes[c].Data();
@@ -568,16 +607,32 @@ void GprRaster::ReadComponentsOntoColor(int32_t from, int32_t to, const GprCompo
     std::vector<double> run(static_cast<size_t>(std::max(kOntoColorReadRun, count)));
     const int32_t perRun = std::max(1, kOntoColorReadRun / count);
     double rShape = 0, rRatio = 0;
-    WithKnownPlaneCount(count, [&](auto known) {
-        for (int32_t i = from; i < to; i += perRun) {
-            const int32_t n = std::min(perRun, to - i);
-            for (int32_t j = 0; j < n; ++j) {
-                OntoColorPixel<decltype(known)::value>(planes.Data(), count, shape, ratio, i + j, background.Data(),
-                                                       run.data() + j * count, rShape, rRatio);
+    // A pixel of an unwritten row has no shape: it reads as the colour.
+    std::vector<double> blank;
+    for (int32_t segment = from; segment < to;) {
+        bool unwritten = false;
+        const int32_t end = AlikeRowsEnd(segment, to, unwritten);
+        if (unwritten) {
+            if (blank.empty()) {
+                for (int32_t j = 0; j < perRun; ++j) blank.insert(blank.end(), background.Data(), background.Data() + count);
             }
-            out.AppendRange(run.data(), n * count);
+            for (int32_t i = segment; i < end; i += perRun)
+                out.AppendRange(blank.data(), std::min(perRun, end - i) * count);
+            segment = end;
+            continue;
         }
-    });
+        WithKnownPlaneCount(count, [&](auto known) {
+            for (int32_t i = segment; i < end; i += perRun) {
+                const int32_t n = std::min(perRun, end - i);
+                for (int32_t j = 0; j < n; ++j) {
+                    OntoColorPixel<decltype(known)::value>(planes.Data(), count, shape, ratio, i + j,
+                                                           background.Data(), run.data() + j * count, rShape, rRatio);
+                }
+                out.AppendRange(run.data(), n * count);
+            }
+        });
+        segment = end;
+    }
 }
 
 void GprRaster::ReadShapeAndOpacityOntoColor(int32_t from, int32_t to, GTable<double>& out) const {
@@ -590,12 +645,23 @@ void GprRaster::ReadShapeAndOpacityOntoColor(int32_t from, int32_t to, GTable<do
     const double* shape = fShape.Data();
     const double* ratio = fRatio.Data();
     double run[kOntoColorReadRun];
-    for (int32_t i = from; i < to; i += kOntoColorReadRun / 2) {
-        const int32_t n = std::min(kOntoColorReadRun / 2, to - i);
-        for (int32_t j = 0; j < n; ++j) {
-            // No planes: only the coverage is wanted.
-            OntoColorPixel<0>(nullptr, 0, shape, ratio, i + j, nullptr, nullptr, run[2 * j], run[2 * j + 1]);
+    for (int32_t segment = from; segment < to;) {
+        bool unwritten = false;
+        const int32_t end = AlikeRowsEnd(segment, to, unwritten);
+        for (int32_t i = segment; i < end; i += kOntoColorReadRun / 2) {
+            const int32_t n = std::min(kOntoColorReadRun / 2, end - i);
+            for (int32_t j = 0; j < n; ++j) {
+                if (unwritten) {
+                    // Opaque on the colour, as a pixel without shape is.
+                    run[2 * j] = 1;
+                    run[2 * j + 1] = 1;
+                    continue;
+                }
+                // No planes: only the coverage is wanted.
+                OntoColorPixel<0>(nullptr, 0, shape, ratio, i + j, nullptr, nullptr, run[2 * j], run[2 * j + 1]);
+            }
+            out.AppendRange(run, 2 * n);
         }
-        out.AppendRange(run, 2 * n);
+        segment = end;
     }
 }

@@ -24,6 +24,29 @@ using rastertest::PixelAt;
 
 class GprRasterPaintingTest : public rastertest::RasterTest {
 protected:
+    // The plane layouts the readings onto paper are made for (the plane
+    // counts they know and another), each with a paper of its space.
+    struct PaperCase {
+        const char* name;
+        GOColorSpaceResource* space;
+        GprChannelSet* channels;
+        GOColorValue* paper;
+    };
+    std::vector<PaperCase> PaperCases() {
+        if (!fNone.Get()) fNone = Channels({});
+        if (!fGold.Get()) fGold = Channels({"Gold"});
+        GTable<double> grayWhite;
+        grayWhite.Append(1);
+        return {
+            {"gray", Gray(), fNone.Get(), new GOColorNValue(grayWhite)},
+            {"rgb", RGB(), fNone.Get(), new GORGBValue(1, 1, 1)},
+            {"cmyk", CMYK(), fNone.Get(), new GOColorNValue(4)},
+            {"cmyk and a spot", CMYK(), fGold.Get(), new GOCMYKValue(0.1, 0, 0.2, 0)},
+        };
+    }
+    GSharedObject<GprChannelSet> fNone;
+    GSharedObject<GprChannelSet> fGold;
+
     // Every plane, the shape and the ratio of a raster.
     static std::vector<double> Everything(const GprRaster& r) {
         std::vector<double> all;
@@ -266,26 +289,10 @@ std::vector<uint64_t> Bits(const GTable<double>& values) {
 // raster and over part of it, for each plane count the readings are made
 // for and another; the raster read stays as it was.
 TEST_F(GprRasterPaintingTest, ReadingOntoAColourGivesWhatTheCompositeInPlaceStores) {
-    GSharedObject<GprChannelSet> none(Channels({}));
-    GSharedObject<GprChannelSet> gold(Channels({"Gold"}));
-    GTable<double> grayWhite;
-    grayWhite.Append(1);
-    struct Case {
-        const char* name;
-        GOColorSpaceResource* space;
-        GprChannelSet* channels;
-        GOColorValue* paper;
-    };
-    const Case cases[] = {
-        {"gray", Gray(), none.Get(), new GOColorNValue(grayWhite)},
-        {"rgb", RGB(), none.Get(), new GORGBValue(1, 1, 1)},
-        {"cmyk", CMYK(), none.Get(), new GOColorNValue(4)},
-        {"cmyk and a spot", CMYK(), gold.Get(), new GOCMYKValue(0.1, 0, 0.2, 0)},
-    };
     // Shape and alpha of the pixels: none, partial, opaque, opaque shape of
     // partial alpha, shape without alpha.
     const double coverage[][2] = {{0, 0}, {0.25, 0.1}, {1, 1}, {1, 0.5}, {0.6, 0}, {1, 1}, {0.5, 0.5}};
-    for (const Case& c : cases) {
+    for (const PaperCase& c : PaperCases()) {
         const GOColorSpec paper(c.space, c.paper);
         GprRaster made, composited;
         for (GprRaster* r : {&made, &composited}) {
@@ -319,9 +326,77 @@ TEST_F(GprRasterPaintingTest, ReadingOntoAColourGivesWhatTheCompositeInPlaceStor
     // Where the composite in place declines (another channel set), so does
     // the reading.
     GprRaster other;
-    other.InitTransparent({0, 0, 2, 2}, CMYK(), gold.Get());
+    other.InitTransparent({0, 0, 2, 2}, CMYK(), fGold.Get());
     GprComponentVector background;
     const GOColorSpec paper(CMYK(), new GOColorNValue(4));
-    EXPECT_FALSE(other.OntoColorBackground(paper, none.Get(), GprSourceObjectContext::ForOtherObjects(), background));
-    EXPECT_FALSE(other.CompositeOntoColor(paper, none.Get(), GprSourceObjectContext::ForOtherObjects()));
+    EXPECT_FALSE(other.OntoColorBackground(paper, fNone.Get(), GprSourceObjectContext::ForOtherObjects(), background));
+    EXPECT_FALSE(other.CompositeOntoColor(paper, fNone.Get(), GprSourceObjectContext::ForOtherObjects()));
+}
+
+namespace {
+
+// Every value a row buffer holds, in one list.
+std::vector<double> RowValues(const GprRowBuffer& row) {
+    std::vector<double> all;
+    for (const GprComponentVector* v : {&row.Process(), &row.Spots(), &row.Shape(), &row.Alpha()})
+        all.insert(all.end(), v->Data(), v->Data() + v->Count());
+    return all;
+}
+
+}  // namespace
+
+// A transparent raster whose rows are written only as they are painted
+// reads, through every reader, the bits of one whose every pixel was
+// stored transparent first: painted rows, rows never painted, as it lies,
+// on a colour, as a row, composited onto another raster, and as planes.
+TEST_F(GprRasterPaintingTest, RowsNeverPaintedReadAsTransparentPixels) {
+    const GprRect rect{2, 5, 9, 11};
+    GprPaintParameters half;
+    half.opacityFactor = 0.5;
+    for (const PaperCase& c : PaperCases()) {
+        const GOColorSpec paper(c.space, c.paper);
+        std::vector<double> process, spots;
+        for (int32_t k = 0; k < GprComponentCount(c.space); ++k) process.push_back(0.1 * (k + 2));
+        for (int32_t k = 0; k < c.channels->GetSpotCount(); ++k) spots.push_back(0.7);
+        const GprChannelValues colour = Colour(process, spots);
+        GprRaster lazy, written;
+        for (GprRaster* r : {&lazy, &written}) r->InitTransparent(rect, c.space, c.channels);
+        GprPixel transparent;
+        written.TransparentPixel(transparent);
+        for (int32_t k = 0; k < written.PixelCount(); ++k) written.StorePixel(k, transparent);
+        for (GprRaster* r : {&lazy, &written}) {
+            r->PaintSpan(3, 7, 6, colour, GprPaintParameters(), 0, nullptr);
+            r->PaintSpan(0, 20, 9, colour, half, 0, nullptr);
+            r->ClearShapeSpan(0, 4, 10);
+        }
+        // Readers that leave the rows as they are come first.
+        GprComponentVector background;
+        ASSERT_TRUE(lazy.OntoColorBackground(paper, c.channels, GprSourceObjectContext::ForOtherObjects(), background))
+            << c.name;
+        for (const auto& range : {std::pair<int32_t, int32_t>{0, 42}, {3, 30}, {20, 22}}) {
+            GTable<double> expected, actual;
+            written.ReadComponentsOntoColor(range.first, range.second, background, expected);
+            written.ReadShapeAndOpacityOntoColor(range.first, range.second, expected);
+            lazy.ReadComponentsOntoColor(range.first, range.second, background, actual);
+            lazy.ReadShapeAndOpacityOntoColor(range.first, range.second, actual);
+            EXPECT_EQ(Bits(actual), Bits(expected)) << c.name << " " << range.first << ".." << range.second;
+        }
+        for (int32_t y = rect.y0 - 1; y <= rect.y1; ++y) {
+            GprColorSetup setup;
+            GprRowBuffer expected(setup), actual(setup);
+            written.ReadRowSpan(0, 12, y, expected);
+            lazy.ReadRowSpan(0, 12, y, actual);
+            EXPECT_EQ(RowValues(actual), RowValues(expected)) << c.name << " row " << y;
+        }
+        GprRaster ontoLazy, ontoWritten;
+        for (GprRaster* r : {&ontoLazy, &ontoWritten}) r->InitFilled({0, 4, 12, 12}, paper, c.channels);
+        ontoLazy.CompositeRaster(lazy, GprSourceObjectContext::Default(), GprPaintParameters(), 0, nullptr);
+        ontoWritten.CompositeRaster(written, GprSourceObjectContext::Default(), GprPaintParameters(), 0, nullptr);
+        EXPECT_EQ(Everything(ontoLazy), Everything(ontoWritten)) << c.name;
+        // The planes as stored, every row written for them.
+        for (int32_t k = 0; k < lazy.PlaneCount(); ++k) {
+            EXPECT_EQ(rastertest::Values(lazy.Plane(k)), rastertest::Values(written.Plane(k))) << c.name << " " << k;
+        }
+        EXPECT_EQ(Everything(lazy), Everything(written)) << c.name;
+    }
 }
