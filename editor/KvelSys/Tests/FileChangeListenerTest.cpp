@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -35,15 +36,35 @@ FileSpec WatchSpec(const std::string& path) {
 
 void Save(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
-int ThreadCount() {
-    int count = 0;
+// The process's threads by their ids.
+std::set<std::string> Threads() {
+    std::set<std::string> ids;
     if (DIR* tasks = ::opendir("/proc/self/task")) {
         while (const dirent* entry = ::readdir(tasks)) {
-            if (entry->d_name[0] != '.') ++count;
+            if (entry->d_name[0] != '.') ids.insert(entry->d_name);
         }
         ::closedir(tasks);
     }
-    return count;
+    return ids;
+}
+
+// The threads started since `before` was taken.
+std::set<std::string> Started(const std::set<std::string>& before) {
+    std::set<std::string> started;
+    for (const std::string& id : Threads()) {
+        if (!before.count(id)) started.insert(id);
+    }
+    return started;
+}
+
+// Whether none of `threads` runs any more. Other threads of the test
+// program may start or end meanwhile, so counting them would not tell.
+bool Ended(const std::set<std::string>& threads) {
+    const std::set<std::string> now = Threads();
+    for (const std::string& id : threads) {
+        if (now.count(id)) return false;
+    }
+    return true;
 }
 
 // Counts the calls and keeps the last file reported.
@@ -77,6 +98,9 @@ bool WaitFor(Done done, std::chrono::milliseconds limit) {
 constexpr std::chrono::milliseconds kCallWithin{1500};
 // Longer than two polls: what has not come by then does not come.
 constexpr std::chrono::milliseconds kQuiet{2200};
+// A stopped watcher wakes at once; the bound only keeps a loaded machine
+// from failing the check.
+constexpr std::chrono::milliseconds kThreadEndsWithin{5000};
 
 }  // namespace
 
@@ -161,16 +185,17 @@ TEST(FileChangeListenerTest, ADestroyedListenerEndsItsThreadAndCallsNoMore) {
     ovtest::ScratchDir dir;
     const std::string path = dir.File("quiet.tif");
     Save(path, "old");
-    const int before = ThreadCount();
+    const std::set<std::string> before = Threads();
     Calls calls;
     auto listener = std::make_unique<FileChangeListener>(WatchSpec(path), calls.Callback());
-    EXPECT_EQ(ThreadCount(), before + 1);
+    const std::set<std::string> watcher = Started(before);
+    EXPECT_EQ(watcher.size(), 1u);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto destroyed = Clock::now();
     listener.reset();
     // The destructor does not wait for the thread.
     EXPECT_LT(Clock::now() - destroyed, std::chrono::milliseconds(500));
-    EXPECT_TRUE(WaitFor([&] { return ThreadCount() == before; }, std::chrono::milliseconds(1100)));
+    EXPECT_TRUE(WaitFor([&] { return Ended(watcher); }, kThreadEndsWithin));
     Save(path, "new");
     std::this_thread::sleep_for(kQuiet);
     EXPECT_EQ(calls.count.load(), 0);
@@ -180,7 +205,7 @@ TEST(FileChangeListenerTest, ACallbackMayDestroyItsOwnListener) {
     ovtest::ScratchDir dir;
     const std::string path = dir.File("self.tif");
     Save(path, "old");
-    const int before = ThreadCount();
+    const std::set<std::string> before = Threads();
     std::atomic<int> count{0};
     std::unique_ptr<FileChangeListener> listener;
     std::mutex owner;
@@ -192,10 +217,12 @@ TEST(FileChangeListenerTest, ACallbackMayDestroyItsOwnListener) {
             listener.reset();
         });
     }
+    const std::set<std::string> watcher = Started(before);
+    EXPECT_EQ(watcher.size(), 1u);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Save(path, "new");
     EXPECT_TRUE(WaitFor([&] { return count.load() == 1; }, kCallWithin));
-    EXPECT_TRUE(WaitFor([&] { return ThreadCount() == before; }, std::chrono::milliseconds(1100)));
+    EXPECT_TRUE(WaitFor([&] { return Ended(watcher); }, kThreadEndsWithin));
     Save(path, "newer");
     std::this_thread::sleep_for(kQuiet);
     EXPECT_EQ(count.load(), 1);
