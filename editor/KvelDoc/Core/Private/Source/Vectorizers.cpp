@@ -185,7 +185,7 @@ KvelObj::Compound* PictureVectorizer::TakeResult() {
 
 AlphaVectorizer::AlphaVectorizer(Document* holder, const KvelPaint::PicturePaint& picture, const ChannelTests* tests,
                                  SampleTest test)
-    : PictureVectorizer(SourceOf(picture), true), fHolder(holder), fTests(tests), fTest(std::move(test)) {}
+    : PictureVectorizer(SourceOf(picture), true), fTests(tests), fTest(std::move(test)) {}
 
 bool AlphaVectorizer::Matches(const uint8_t* pixel) const {
     const int32_t bytes = GetBytesPerPixel();
@@ -227,7 +227,7 @@ Path* MakePathFromAlphaCompound(const KvelPaint::PicturePaint& picture, KvelObj:
 
 ColorVectorizer::ColorVectorizer(Document* holder, const KvelPaint::PicturePaint& picture,
                                  const KvelColor::TintList& reference, double tolerance)
-    : PictureVectorizer(SourceOf(picture), false), fHolder(holder) {
+    : PictureVectorizer(SourceOf(picture), false) {
     fTolerance = static_cast<int32_t>(std::round(tolerance * 255.0));
     for (const auto& entry : picture.GetChannelMapping()) {
         // An entry without a separation is refused by the list itself.

@@ -111,7 +111,6 @@ protected:
     bool Matches(const uint8_t* pixel) const override;
 
 private:
-    Document* fHolder;
     const ChannelTests* fTests;
     SampleTest fTest;
 };
@@ -131,7 +130,6 @@ private:
         int32_t channel;
         int32_t reference;
     };
-    Document* fHolder;
     std::vector<Compared> fChannels;
     int32_t fAlphaChannel = -1;
     bool fAlphaInverted = false;
